@@ -1,0 +1,108 @@
+// Records, column names and table constants shared by the store and every window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+// Kinds of entries (Items.SyubetuNo); categories use only the first two.
+enum : int64_t {
+    kind_sisyutu = 1,       // expense
+    kind_syuunyuu = 2,      // income
+    kind_idou_sisyutu = 3,  // transfer out
+    kind_idou_syuunyuu = 4, // transfer in
+};
+
+struct rcdHimoku {
+    int64_t Id = 0;
+    int64_t SyubetuNo = 0;
+    std::string Namae;
+    int64_t Hno = 0;
+    int64_t Ucount = 0;
+    int64_t HVorder = 0;
+    int64_t KVorder = 0;
+};
+
+struct rcdItems {
+    int64_t Id = 0;
+    std::string Hizuke;
+    int64_t Nen = 0;
+    int64_t Tuki = 0;
+    int64_t Hi = 0;
+    int64_t SisanNo = 0;
+    int64_t SyubetuNo = 0;
+    std::optional<int64_t> HimokuNo;     // kinds 1, 2
+    std::optional<int64_t> IdouSisanNo;  // kinds 3, 4
+    int64_t IdouId = -1;
+    int64_t Kingaku = 0;
+    std::string Bikou;  // a stored null reads as the empty text
+};
+
+struct rcdLastItems {
+    int64_t Id = 0;
+    int64_t Hizuke = 0;  // year * 10000 + month * 100 + day
+    int64_t Kingaku = 0;
+    std::string Bikou;
+};
+
+struct rcdSisan {
+    int64_t Id = 0;
+    std::string Namae;
+    int64_t SyokiKingaku = 0;
+    int64_t Zankin = 0;
+};
+
+// An entry as the entry form hands it to the store's entry writes. It carries
+// the values the entry is to have, except for two pairs that also tie it to
+// what is stored:
+//   Id          (Id of the stored entry being edited or deleted, that entry's
+//                partner row or -1); (-1, -1) for a new entry
+//   IdouSisanNo for transfers: (counterpart asset, the entry's own asset)
+struct rcdItemsEdit {
+    std::pair<int64_t, int64_t> Id{-1, -1};
+    std::string Hizuke;
+    int64_t Nen = 0;
+    int64_t Tuki = 0;
+    int64_t Hi = 0;
+    int64_t SisanNo = 0;
+    int64_t SyubetuNo = 0;
+    std::optional<int64_t> HimokuNo;
+    std::optional<std::pair<int64_t, int64_t>> IdouSisanNo;
+    int64_t Kingaku = 0;
+    std::string Bikou;
+};
+
+// The new Ids an insertion uses: one for an expense or income, two for a
+// transfer (the half in the selected asset first).
+struct NextIds {
+    int64_t first = 0;
+    int64_t second = -1;
+};
+
+// One row of the yearly report's name lists: (Id, Namae, Ucount).
+struct HimokuIdNamae {
+    int64_t Id = 0;
+    std::string Namae;
+    int64_t Ucount = 0;
+};
+
+inline constexpr int himoku_tbl_idx = 0;
+inline constexpr int items_tbl_idx = 1;
+inline constexpr int lastitems_tbl_idx = 2;
+inline constexpr int sisan_tbl_idx = 3;
+inline constexpr int64_t dummy_order = 99999;
+
+extern const std::array<const char*, 4> table_name;
+extern const std::array<const char*, 7> fldHimoku;
+extern const std::array<const char*, 12> fldItems;
+extern const std::array<const char*, 4> fldLastItems;
+extern const std::array<const char*, 4> fldSisan;
+
+// The name of a kind in the entry deletion confirmations.
+const char* kind_name(int64_t syubetu_no);
+
+inline bool is_transfer_kind(int64_t syubetu_no) {
+    return syubetu_no == kind_idou_sisyutu || syubetu_no == kind_idou_syuunyuu;
+}

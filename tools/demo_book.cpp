@@ -1,0 +1,171 @@
+#include "demo_book.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <random>
+#include <string>
+
+namespace demo_book {
+namespace {
+
+struct CategoryPlan {
+    int64_t kind;
+    const char* name;
+    std::vector<const char*> koumoku;
+};
+
+const std::vector<CategoryPlan> kCategories = {
+    {1, "食費", {"食料品", "外食", "お菓子", "その他"}},
+    {1, "日用品", {"消耗品", "ドラッグストア", "その他"}},
+    {1, "住居", {"家賃", "家具・家電", "その他"}},
+    {1, "水道・光熱費", {"電気代", "ガス代", "水道代"}},
+    {1, "通信費", {"携帯電話", "インターネット"}},
+    {1, "交通費", {"電車", "バス", "タクシー"}},
+    {1, "趣味・娯楽", {"本", "映画", "旅行"}},
+    {1, "医療・保険", {"病院代", "薬代", "生命保険"}},
+    {2, "給与", {"給料", "賞与"}},
+    {2, "その他の収入", {"利息", "臨時収入"}},
+};
+
+int days_in_month(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+Categories insert_categories(SQLite::Database& db) {
+    Categories out;
+    SQLite::Statement q(db,
+                        "INSERT INTO Himoku (Id, SyubetuNo, Namae, Hno, Ucount, HVorder, KVorder)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    auto insert = [&](int64_t id, int64_t kind, const std::string& name, int64_t hno,
+                      int64_t ucount, int64_t hvorder, int64_t kvorder) {
+        q.reset();
+        q.bind(1, id);
+        q.bind(2, kind);
+        q.bind(3, name);
+        q.bind(4, hno);
+        q.bind(5, ucount);
+        q.bind(6, hvorder);
+        q.bind(7, kvorder);
+        q.exec();
+    };
+    SQLite::Statement max_id(db, "SELECT coalesce(MAX(Id), 0), coalesce(MAX(HVorder), 0) FROM Himoku");
+    max_id.executeStep();
+    int64_t next_id = max_id.getColumn(0).getInt64() + 1;
+    int64_t hvorder = max_id.getColumn(1).getInt64() + 1;
+    for (const auto& c : kCategories) {
+        const int64_t category_id = next_id++;
+        insert(category_id, c.kind, c.name, category_id, static_cast<int64_t>(c.koumoku.size()),
+               hvorder, 0);
+        int64_t kvorder = 1;
+        for (const char* k : c.koumoku) {
+            const int64_t id = next_id++;
+            insert(id, c.kind, k, category_id, 0, hvorder, kvorder++);
+            (c.kind == 1 ? out.expense_koumoku : out.income_koumoku).push_back(id);
+            if (std::string(k) == "給料") out.salary = id;
+        }
+        ++hvorder;
+    }
+    return out;
+}
+
+void recompute_balances(SQLite::Database& db) {
+    db.exec(
+        "UPDATE Sisan SET Zankin = SyokiKingaku"
+        " + (SELECT coalesce(sum(Kingaku), 0) FROM Items"
+        "    WHERE Items.SisanNo = Sisan.Id AND SyubetuNo IN (2, 4))"
+        " - (SELECT coalesce(sum(Kingaku), 0) FROM Items"
+        "    WHERE Items.SisanNo = Sisan.Id AND SyubetuNo IN (1, 3))");
+}
+
+void fill(SQLite::Database& db, int year, int month) {
+    db.exec(
+        "INSERT INTO Sisan VALUES"
+        " (1, '財布', 20000, 20000),"
+        " (2, '銀行口座', 350000, 350000),"
+        " (3, 'クレジットカード', 0, 0),"
+        " (4, '定期預金', 1000000, 1000000);");
+    const Categories cats = insert_categories(db);
+
+    SQLite::Statement q(db, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int64_t next_id = 1;
+    int64_t card_spent = 0;  // this month's card expenses, settled next month
+    auto entry = [&](int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
+                     int64_t idou_sisan, int64_t idou_id, int64_t kingaku, const std::string& bikou) {
+        if (sisan == 3 && kind == 1) card_spent += kingaku;
+        q.reset();
+        q.bind(1, next_id++);
+        q.bind(2, std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d));
+        q.bind(3, y);
+        q.bind(4, m);
+        q.bind(5, d);
+        q.bind(6, sisan);
+        q.bind(7, kind);
+        if (himoku > 0) q.bind(8, himoku); else q.bind(8);
+        if (idou_sisan > 0) q.bind(9, idou_sisan); else q.bind(9);
+        q.bind(10, idou_id);
+        q.bind(11, kingaku);
+        q.bind(12, bikou);
+        q.exec();
+    };
+    auto transfer = [&](int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
+                        const std::string& bikou) {
+        const int64_t first = next_id;
+        entry(y, m, d, from, 3, 0, to, first + 1, kingaku, bikou);
+        entry(y, m, d, to, 4, 0, from, first, kingaku, bikou);
+    };
+
+    // Ids of the named subcategories, in the order kCategories lists them.
+    const auto& ex = cats.expense_koumoku;
+    const int64_t groceries = ex[0], eating_out = ex[1], sweets = ex[2], supplies = ex[4],
+                  rent = ex[7], electricity = ex[10], gas = ex[11], water = ex[12],
+                  phone = ex[13], internet = ex[14], train = ex[15], books = ex[18];
+    const int64_t bonus = cats.income_koumoku[1], interest = cats.income_koumoku[2];
+
+    std::mt19937 rng(20240401);
+    auto yen = [&](int low, int high, int step) {
+        return static_cast<int64_t>(std::uniform_int_distribution<int>(low / step, high / step)(rng) * step);
+    };
+
+    int y = month == 12 ? year : year - 1;
+    int m = month == 12 ? 1 : month + 1;
+    for (int n = 0; n < 12; ++n) {
+        const int last = days_in_month(y, m);
+        // The card is settled from the bank account early in the month.
+        if (card_spent > 0) transfer(y, m, 4, 2, 3, card_spent, "カード引き落とし");
+        card_spent = 0;
+        entry(y, m, 25, 2, 2, cats.salary, 0, -1, 250000, "");
+        entry(y, m, 27, 2, 1, rent, 0, -1, 92000, "");
+        transfer(y, m, 26, 2, 1, 40000, "生活費の引き出し");
+        entry(y, m, 10, 2, 1, electricity, 0, -1, yen(4000, 9000, 10), "");
+        entry(y, m, 12, 2, 1, gas, 0, -1, yen(3000, 7000, 10), "");
+        if (m % 2 == 0) entry(y, m, 15, 2, 1, water, 0, -1, yen(5000, 6500, 10), "2か月分");
+        entry(y, m, 20, 3, 1, phone, 0, -1, 3278, "");
+        entry(y, m, 20, 3, 1, internet, 0, -1, 5280, "光回線");
+        for (int d = 1; d <= last; d += 3) {
+            entry(y, m, d, 1, 1, groceries, 0, -1, yen(800, 4500, 10), "スーパー");
+        }
+        for (int d = 2; d <= last; d += 7) {
+            entry(y, m, d, d % 2 ? 1 : 3, 1, eating_out, 0, -1, yen(900, 6000, 10), "");
+        }
+        entry(y, m, 5, 1, 1, sweets, 0, -1, yen(200, 900, 10), "");
+        entry(y, m, 8, 3, 1, supplies, 0, -1, yen(1000, 4000, 10), "洗剤, 歯ブラシ");
+        entry(y, m, 18, 1, 1, train, 0, -1, yen(300, 2000, 10), "");
+        entry(y, m, 22, 3, 1, books, 0, -1, yen(700, 3500, 10), "");
+        if (m == 6 || m == 12) {
+            entry(y, m, 10, 2, 2, bonus, 0, -1, 450000, "");
+            transfer(y, m, 11, 2, 4, 200000, "ボーナス分を定期へ");
+        }
+        if (m == 3 || m == 9) entry(y, m, 30, 4, 2, interest, 0, -1, 20, "");
+        if (++m > 12) {
+            m = 1;
+            ++y;
+        }
+    }
+    recompute_balances(db);
+}
+
+}  // namespace demo_book
