@@ -81,7 +81,7 @@ void recompute_balances(SQLite::Database& db) {
         "    WHERE Items.SisanNo = Sisan.Id AND SyubetuNo IN (1, 3))");
 }
 
-void fill(SQLite::Database& db, int year, int month) {
+void fill(SQLite::Database& db, int year, int month, int day) {
     db.exec(
         "INSERT INTO Sisan VALUES"
         " (1, '財布', 20000, 20000),"
@@ -95,6 +95,7 @@ void fill(SQLite::Database& db, int year, int month) {
     int64_t card_spent = 0;  // this month's card expenses, settled next month
     auto entry = [&](int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
                      int64_t idou_sisan, int64_t idou_id, int64_t kingaku, const std::string& bikou) {
+        if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;  // not yet
         if (sisan == 3 && kind == 1) card_spent += kingaku;
         q.reset();
         q.bind(1, next_id++);
@@ -113,6 +114,7 @@ void fill(SQLite::Database& db, int year, int month) {
     };
     auto transfer = [&](int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
                         const std::string& bikou) {
+        if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;
         const int64_t first = next_id;
         entry(y, m, d, from, 3, 0, to, first + 1, kingaku, bikou);
         entry(y, m, d, to, 4, 0, from, first, kingaku, bikou);

@@ -22,7 +22,7 @@ Categories insert_categories(SQLite::Database& db);
 void recompute_balances(SQLite::Database& db);
 
 // Fills an empty book: a few assets, the categories and the twelve months up
-// to the month of `year`/`month`, all balances consistent.
-void fill(SQLite::Database& db, int year, int month);
+// to the day `year`/`month`/`day`, all balances consistent.
+void fill(SQLite::Database& db, int year, int month, int day);
 
 }  // namespace demo_book

@@ -46,7 +46,7 @@ int create_book(const fs::path& dir, bool demo) {
                 const std::time_t now = std::time(nullptr);
                 std::tm local{};
                 localtime_r(&now, &local);
-                demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1);
+                demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
             }
             db.exec("COMMIT");
         }
