@@ -29,29 +29,62 @@ private:
     SQLite::Database& db_;
 };
 
-int64_t int_or(const SQLite::Column& c, int64_t fallback) {
-    return c.isNull() ? fallback : c.getInt64();
+// A statement on the plain SQLite interface, for the entry reads: an asset's
+// list can hold a hundred thousand rows, and going through a column object
+// per value costs several times what SQLite itself spends on them.
+class RawQuery {
+public:
+    RawQuery(SQLite::Database& db, const char* sql) : db_(db.getHandle()) {
+        const int rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+    ~RawQuery() { sqlite3_finalize(st_); }
+    RawQuery(const RawQuery&) = delete;
+    RawQuery& operator=(const RawQuery&) = delete;
+
+    void bind(int index, int64_t value) {
+        const int rc = sqlite3_bind_int64(st_, index, value);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+    bool step() {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw SQLite::Exception(db_, rc);
+    }
+    sqlite3_stmt* get() const { return st_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+std::string text_at(sqlite3_stmt* st, int column) {
+    const unsigned char* text = sqlite3_column_text(st, column);
+    if (text == nullptr) return std::string();  // null
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(st, column)));
 }
 
-std::optional<int64_t> int_opt(const SQLite::Column& c) {
-    if (c.isNull()) return std::nullopt;
-    return c.getInt64();
+std::optional<int64_t> int_opt_at(sqlite3_stmt* st, int column) {
+    if (sqlite3_column_type(st, column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(st, column);
 }
 
-rcdItems items_from_row(const SQLite::Statement& q) {
+rcdItems items_from_row(sqlite3_stmt* st) {
     rcdItems r;
-    r.Id = q.getColumn(0).getInt64();
-    r.Hizuke = q.getColumn(1).getString();
-    r.Nen = q.getColumn(2).getInt64();
-    r.Tuki = q.getColumn(3).getInt64();
-    r.Hi = q.getColumn(4).getInt64();
-    r.SisanNo = q.getColumn(5).getInt64();
-    r.SyubetuNo = q.getColumn(6).getInt64();
-    r.HimokuNo = int_opt(q.getColumn(7));
-    r.IdouSisanNo = int_opt(q.getColumn(8));
-    r.IdouId = int_or(q.getColumn(9), -1);
-    r.Kingaku = q.getColumn(10).getInt64();
-    r.Bikou = q.getColumn(11).getString();
+    r.Id = sqlite3_column_int64(st, 0);
+    r.Hizuke = text_at(st, 1);
+    r.Nen = sqlite3_column_int64(st, 2);
+    r.Tuki = sqlite3_column_int64(st, 3);
+    r.Hi = sqlite3_column_int64(st, 4);
+    r.SisanNo = sqlite3_column_int64(st, 5);
+    r.SyubetuNo = sqlite3_column_int64(st, 6);
+    r.HimokuNo = int_opt_at(st, 7);
+    r.IdouSisanNo = int_opt_at(st, 8);
+    r.IdouId = int_opt_at(st, 9).value_or(-1);
+    r.Kingaku = sqlite3_column_int64(st, 10);
+    r.Bikou = text_at(st, 11);
     return r;
 }
 
@@ -175,10 +208,9 @@ bool TallendoSQL::read_from_sisan() {
 bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_namae) {
     try {
         std::vector<rcdItems> rows;
-        SQLite::Statement q(DBCON,
-                            "SELECT * FROM Items WHERE SisanNo = ? ORDER BY Nen, Tuki, Hi, Id");
+        RawQuery q(DBCON, "SELECT * FROM Items WHERE SisanNo = ? ORDER BY Nen, Tuki, Hi, Id");
         q.bind(1, sisan_id);
-        while (q.executeStep()) rows.push_back(items_from_row(q));
+        while (q.step()) rows.push_back(items_from_row(q.get()));
         ItemsTblValues = std::move(rows);
     } catch (const SQLite::Exception& e) {
         fail(e.what(), "Items テーブルからの" + sisan_namae + "読み込みエラー");
@@ -188,9 +220,9 @@ bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_nam
 
 std::optional<rcdItems> TallendoSQL::read_from_items_1record(int64_t id) {
     try {
-        SQLite::Statement q(DBCON, "SELECT * FROM Items WHERE Id = ?");
+        RawQuery q(DBCON, "SELECT * FROM Items WHERE Id = ?");
         q.bind(1, id);
-        if (q.executeStep()) return items_from_row(q);
+        if (q.step()) return items_from_row(q.get());
         return std::nullopt;
     } catch (const SQLite::Exception& e) {
         fail(e.what(), "Items テーブルからの Id=" + std::to_string(id) + " のレコードの読み込みエラー");

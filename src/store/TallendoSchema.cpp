@@ -2,7 +2,7 @@
 
 namespace tallendo_schema {
 
-void create_tables(SQLite::Database& db) {
+void create_tables(SQLite::Database& db, bool with_indexes) {
     // Column order is the file format: the store reads and inserts rows by position.
     db.exec(
         "CREATE TABLE Himoku (Id INTEGER PRIMARY KEY, SyubetuNo INTEGER, Namae TEXT,"
@@ -13,7 +13,12 @@ void create_tables(SQLite::Database& db) {
         "CREATE TABLE LastItems (Id INTEGER PRIMARY KEY, Hizuke INTEGER, Kingaku INTEGER,"
         " Bikou TEXT);"
         "CREATE TABLE Sisan (Id INTEGER PRIMARY KEY, Namae TEXT, SyokiKingaku INTEGER,"
-        " Zankin INTEGER);"
+        " Zankin INTEGER);");
+    if (with_indexes) create_indexes(db);
+}
+
+void create_indexes(SQLite::Database& db) {
+    db.exec(
         // An asset's entries in list order.
         "CREATE INDEX Items_Sisan_Date ON Items (SisanNo, Nen, Tuki, Hi);"
         // An asset's balance: the totals per kind are read from the index alone.

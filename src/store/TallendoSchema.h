@@ -7,8 +7,12 @@
 
 namespace tallendo_schema {
 
-// Creates the four tables and their indexes in an empty database.
-void create_tables(SQLite::Database& db);
+// Creates the four tables and, unless told otherwise, their indexes in an
+// empty database.
+void create_tables(SQLite::Database& db, bool with_indexes = true);
+
+// The indexes the store's queries use; a bulk load creates them last.
+void create_indexes(SQLite::Database& db);
 
 // Writes the expense and income categories that every book has (Ids 1 to 4),
 // each with its subcategory "その他".

@@ -1,0 +1,442 @@
+// tallendo_bench BOOKDIR [--runs N] [--memory]
+//
+// Measures the program's main paths with the real store and the real main
+// window (run it under Xvfb; scripts/bench does), each beside the lower
+// bound that SQLite and the toolkit set, measured in the same run. BOOKDIR
+// holds a book written by make_book; the benchmark writes to it.
+//
+// With --memory it only opens the book, shows the biggest asset and prints
+// the peak resident memory of the whole process.
+#include <sqlite3.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <langinfo.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TallendoFormWithWXFB.h"
+#include "tallendo_main_form.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The main window with its widgets within reach of the benchmark.
+class BenchForm : public TallendoForm {
+public:
+    using TallendoForm::TallendoForm;
+    using frmMain::btnDataOk;
+    using frmMain::cmbHimoku;
+    using frmMain::rbtnBtype;
+    using frmMain::rbtnDtype;
+    using frmMain::tblItems;
+    using frmMain::tblSisan;
+    using frmMain::txtBikou;
+    using frmMain::txtKingaku;
+};
+
+class BareLayout : public frmMain {
+public:
+    using frmMain::frmMain;
+    using frmMain::tblSisan;
+};
+
+// Waits until the list's row area has been painted at least once more.
+class PaintWatch {
+public:
+    explicit PaintWatch(wxListCtrl* list) {
+        // The row area is the tallest child; the header is the other one.
+        wxWindow* rows = nullptr;
+        for (wxWindow* child : list->GetChildren()) {
+            if (!rows || child->GetSize().y > rows->GetSize().y) rows = child;
+        }
+        rows_ = rows;
+        rows_->Bind(wxEVT_PAINT, &PaintWatch::on_paint, this);
+    }
+    ~PaintWatch() {
+        if (rows_) rows_->Unbind(wxEVT_PAINT, &PaintWatch::on_paint, this);
+    }
+    void arm() { painted_ = false; }
+    void wait() {
+        rows_->Update();
+        const auto t0 = Clock::now();
+        while (!painted_ && ms_since(t0) < 5000) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+            if (!painted_) wxMilliSleep(0);
+        }
+        if (!painted_) std::cerr << "warning: no paint seen\n";
+    }
+
+private:
+    void on_paint(wxPaintEvent& e) {
+        painted_ = true;
+        e.Skip();
+    }
+    wxWeakRef<wxWindow> rows_;  // the window may go before the watch
+    bool painted_ = false;
+};
+
+void settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+void send(wxWindow* w, wxEventType type) {
+    wxCommandEvent ev(type, w->GetId());
+    ev.SetEventObject(w);
+    if (type == wxEVT_RADIOBOX) ev.SetInt(static_cast<wxRadioBox*>(w)->GetSelection());
+    w->HandleWindowEvent(ev);
+}
+
+void select_row(wxListCtrl* list, long row) {
+    list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+// ---------------------------------------------------------------- plain sqlite3 lower bounds
+
+struct Plain {
+    sqlite3* db = nullptr;
+    explicit Plain(const char* path) { sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Plain() { sqlite3_close(db); }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    // Removes the rows with the highest Ids, by key (no scan).
+    void delete_last_rows(int n) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "DELETE FROM Items WHERE Id > (SELECT MAX(Id) FROM Items) - ?", -1, &st,
+                           nullptr);
+        sqlite3_bind_int(st, 1, n);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    // Steps a query, touching every column of every row.
+    int64_t step_all(const char* sql, int64_t bind = -1) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (bind >= 0) sqlite3_bind_int64(st, 1, bind);
+        int64_t acc = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                    acc += sqlite3_column_bytes(st, c);
+                } else {
+                    acc += sqlite3_column_int64(st, c);
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        return acc;
+    }
+};
+
+const char* kListQuery = "SELECT * FROM Items WHERE SisanNo = ? ORDER BY Nen, Tuki, Hi, Id";
+const char* kBalanceQuery =
+    "SELECT coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
+    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0)"
+    " FROM Items WHERE SisanNo = ?";
+
+// ---------------------------------------------------------------- figures
+
+struct Series {
+    std::vector<double> v;
+    double median() const {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        const size_t n = s.size();
+        return n == 0 ? 0 : (n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
+    }
+    double min() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    double max() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+};
+
+struct Row {
+    std::string name;
+    Series measured;
+    Series bound;
+    std::string bound_name;
+    std::string goal;
+    std::string verdict;
+};
+
+void print_table(const std::vector<Row>& rows) {
+    std::printf("| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | goal |\n");
+    std::printf("|---|---:|---:|---:|---|---:|---:|---|\n");
+    for (const Row& r : rows) {
+        const double ratio = r.bound.median() > 0 ? r.measured.median() / r.bound.median() : 0;
+        std::printf("| %s | %.1f | %.1f | %.1f | %s | %.1f | %.2f | %s %s |\n", r.name.c_str(),
+                    r.measured.median(), r.measured.min(), r.measured.max(), r.bound_name.c_str(),
+                    r.bound.median(), ratio, r.goal.c_str(), r.verdict.c_str());
+    }
+}
+
+long peak_rss_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+int64_t biggest_asset(Plain& p) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(p.db, "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1",
+                       -1, &st, nullptr);
+    int64_t id = 1;
+    if (sqlite3_step(st) == SQLITE_ROW) id = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return id;
+}
+
+long row_of_asset(BenchForm& f, int64_t id) {
+    const auto& assets = f.tallendosql.SisanTblValues;
+    for (size_t i = 0; i < assets.size(); ++i) {
+        if (assets[i].Id == id) return static_cast<long>(i);
+    }
+    return 0;
+}
+
+int run_memory() {
+    Plain plain("Tallendo.db");
+    const int64_t big = biggest_asset(plain);
+    auto* f = new BenchForm(nullptr);
+    f->Show();
+    settle();
+    const long before = peak_rss_kib();
+    {
+        PaintWatch watch(f->tblItems);
+        watch.arm();
+        select_row(f->tblSisan, row_of_asset(*f, big));
+        watch.wait();
+        settle();
+    }
+    std::printf("peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed\n",
+                before / 1024.0, peak_rss_kib() / 1024.0, f->tallendosql.ItemsTblValues.size());
+    f->Destroy();
+    settle();
+    return 0;
+}
+
+int run_all(int runs) {
+    Plain plain("Tallendo.db");
+    const int64_t big = biggest_asset(plain);
+    std::vector<Row> rows;
+
+    // Start-up: store construction and the main window shown and painted.
+    {
+        Row r{"start-up (store + main window shown)", {}, {}, "bare layout shown + sqlite3 reads of Sisan, Himoku", "<= 1.5x", ""};
+        for (int i = 0; i <= runs; ++i) {  // the first pair warms up and is not counted
+            auto t0 = Clock::now();
+            auto* f = new BenchForm(nullptr);
+            PaintWatch watch(f->tblSisan);
+            watch.arm();
+            f->Show();
+            watch.wait();
+            const double a = ms_since(t0);
+            f->Destroy();
+            settle();
+
+            t0 = Clock::now();
+            {
+                Plain p("Tallendo.db");
+                p.step_all("SELECT * FROM Sisan");
+                p.step_all("SELECT * FROM Himoku ORDER BY HVorder, KVorder");
+            }
+            auto* bare = new BareLayout(nullptr);
+            {
+                PaintWatch watch2(bare->tblSisan);
+                watch2.arm();
+                bare->Show();
+                watch2.wait();
+            }
+            const double b = ms_since(t0);
+            bare->Destroy();
+            settle();
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        rows.push_back(r);
+    }
+
+    auto* f = new BenchForm(nullptr);
+    f->Show();
+    settle();
+    PaintWatch items_watch(f->tblItems);
+    const long big_row = row_of_asset(*f, big);
+
+    // Selecting the biggest asset until its list is drawn and painted.
+    {
+        Row r{"select the biggest asset (list drawn + painted)", {}, {}, "sqlite3 steps the same SELECT", "<= 3x", ""};
+        for (int i = 0; i <= runs; ++i) {
+            f->tblSisan->SetItemState(big_row, 0, wxLIST_STATE_SELECTED);
+            settle();
+            items_watch.arm();
+            auto t0 = Clock::now();
+            f->tblSisan->SetItemState(big_row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            items_watch.wait();
+            const double a = ms_since(t0);
+            t0 = Clock::now();
+            plain.step_all(kListQuery, big);
+            const double b = ms_since(t0);
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        r.name += " (" + std::to_string(f->tallendosql.ItemsTblValues.size()) + " entries)";
+        rows.push_back(r);
+    }
+
+    // A new expense through the entry form on that asset.
+    Series balance;
+    {
+        Row r{"new expense on it (write, last-used, balance, both redraws)", {}, {}, "one INSERT in a transaction", "", ""};
+        f->rbtnDtype->SetSelection(0);
+        send(f->rbtnDtype, wxEVT_RADIOBOX);
+        f->rbtnBtype->SetSelection(0);
+        send(f->rbtnBtype, wxEVT_RADIOBOX);
+        f->cmbHimoku->SetSelection(0);
+        f->txtKingaku->ChangeValue("1200");
+        f->txtBikou->ChangeValue("bench");
+        settle();
+        for (int i = 0; i <= runs; ++i) {
+            items_watch.arm();
+            auto t0 = Clock::now();
+            send(f->btnDataOk, wxEVT_BUTTON);
+            items_watch.wait();
+            const double a = ms_since(t0);
+            settle();
+
+            t0 = Clock::now();
+            plain.exec("BEGIN");
+            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 1, 2, NULL, -1, 1, 'bound')");
+            plain.exec("COMMIT");
+            const double b = ms_since(t0);
+            plain.delete_last_rows(1);
+
+            t0 = Clock::now();
+            plain.step_all(kBalanceQuery, big);
+            const double c = ms_since(t0);
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+                balance.v.push_back(c);
+            }
+        }
+        char goal[128];
+        const double limit = r.bound.median() + balance.median() + 10.0;
+        std::snprintf(goal, sizeof goal, "<= bound + balance %.1f ms + 10 ms = %.1f ms", balance.median(), limit);
+        r.goal = goal;
+        r.verdict = r.measured.median() <= limit ? "(met)" : "(missed)";
+        rows.push_back(r);
+    }
+
+    // An edited transfer between the biggest asset and another one.
+    {
+        Row r{"edited transfer (update_2items) on it", {}, {}, "DELETE 2 + INSERT 2 rows in a transaction", "", ""};
+        for (int i = 0; i <= runs; ++i) {
+            // The last transfer half in the list, so each run edits a fresh one.
+            const auto& items = f->tallendosql.ItemsTblValues;
+            long row = -1;
+            for (long k = static_cast<long>(items.size()) - 1; k >= 0; --k) {
+                if (is_transfer_kind(items[k].SyubetuNo)) {
+                    row = k;
+                    break;
+                }
+            }
+            if (row < 0) break;
+            select_row(f->tblItems, row);
+            f->rbtnDtype->SetSelection(1);
+            send(f->rbtnDtype, wxEVT_RADIOBOX);
+            f->txtKingaku->ChangeValue(wxString::Format("%d", 5000 + i));
+            settle();
+            items_watch.arm();
+            auto t0 = Clock::now();
+            send(f->btnDataOk, wxEVT_BUTTON);
+            items_watch.wait();
+            const double a = ms_since(t0);
+            settle();
+
+            // Two rows stand in for the removed pair, two more for the new one.
+            plain.exec("BEGIN");
+            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, 'bound')");
+            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, 'bound')");
+            plain.exec("COMMIT");
+            t0 = Clock::now();
+            plain.exec("BEGIN");
+            plain.delete_last_rows(2);
+            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, 'bound')");
+            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, 'bound')");
+            plain.exec("COMMIT");
+            const double b = ms_since(t0);
+            plain.delete_last_rows(2);
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        rows.push_back(r);
+    }
+    f->Destroy();
+    settle();
+
+    std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
+    print_table(rows);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: tallendo_bench BOOKDIR [--runs N] [--memory]\n";
+        return 2;
+    }
+    int runs = 7;
+    bool memory = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--memory") == 0) {
+            memory = true;
+        }
+    }
+    if (chdir(argv[1]) != 0) {
+        std::perror("tallendo_bench: chdir");
+        return 1;
+    }
+    wxApp::SetInstance(new wxApp());
+    int wx_argc = 1;
+    char* wx_argv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wx_argc, wx_argv) || !wxTheApp->CallOnInit()) return 1;
+    wxLog::EnableLogging(false);
+    std::setlocale(LC_TIME, "ja_JP.UTF-8");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    const int rc = memory ? run_memory() : run_all(runs);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
