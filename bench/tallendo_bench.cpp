@@ -239,7 +239,15 @@ int run_memory() {
 }
 
 int run_all(int runs) {
-    Plain plain("Tallendo.db");
+    // The lower bounds run on a copy of the book: a write from a second
+    // connection would make the program read its lists afresh, which a
+    // user's session never does.
+    {
+        std::ifstream src("Tallendo.db", std::ios::binary);
+        std::ofstream dst("bound.db", std::ios::binary);
+        dst << src.rdbuf();
+    }
+    Plain plain("bound.db");
     const int64_t big = biggest_asset(plain);
     std::vector<Row> rows;
 
@@ -287,11 +295,14 @@ int run_all(int runs) {
     PaintWatch items_watch(f->tblItems);
     const long big_row = row_of_asset(*f, big);
 
-    // Selecting the biggest asset until its list is drawn and painted.
+    // Selecting the biggest asset until its list is drawn and painted. Another
+    // asset is shown first each time, so the list is read from the book.
     {
         Row r{"select the biggest asset (list drawn + painted)", {}, {}, "sqlite3 steps the same SELECT", "<= 3x", ""};
+        const long other_row = big_row == 0 ? 1 : 0;
         for (int i = 0; i <= runs; ++i) {
-            f->tblSisan->SetItemState(big_row, 0, wxLIST_STATE_SELECTED);
+            select_row(f->tblSisan, other_row);
+            f->tblSisan->SetItemState(other_row, 0, wxLIST_STATE_SELECTED);
             settle();
             items_watch.arm();
             auto t0 = Clock::now();

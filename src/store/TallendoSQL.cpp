@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -207,11 +208,16 @@ bool TallendoSQL::read_from_sisan() {
 
 bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_namae) {
     try {
+        if (items_mirror_valid_for(sisan_id)) return true;
         std::vector<rcdItems> rows;
         RawQuery q(DBCON, "SELECT * FROM Items WHERE SisanNo = ? ORDER BY Nen, Tuki, Hi, Id");
         q.bind(1, sisan_id);
         while (q.step()) rows.push_back(items_from_row(q.get()));
         ItemsTblValues = std::move(rows);
+        ++items_generation_;
+        items_mirror_sisan_ = sisan_id;
+        items_mirror_data_version_ = data_version();
+        items_mirror_record();
     } catch (const SQLite::Exception& e) {
         fail(e.what(), "Items テーブルからの" + sisan_namae + "読み込みエラー");
     }
@@ -293,6 +299,48 @@ TallendoSQL::read_himoku_id_namae() {
     return lists;
 }
 
+// ---------------------------------------------------------------- the entry mirror
+
+int64_t TallendoSQL::data_version() {
+    SQLite::Statement q(DBCON, "PRAGMA data_version");
+    q.executeStep();
+    return q.getColumn(0).getInt64();
+}
+
+bool TallendoSQL::items_mirror_valid_for(int64_t sisan_id) {
+    // data_version moves with other connections' commits, the change count
+    // with every row this connection writes.
+    return items_mirror_sisan_ == sisan_id &&
+           sqlite3_total_changes64(DBCON.getHandle()) == items_mirror_total_changes_ &&
+           data_version() == items_mirror_data_version_;
+}
+
+void TallendoSQL::items_mirror_record() {
+    items_mirror_total_changes_ = sqlite3_total_changes64(DBCON.getHandle());
+}
+
+void TallendoSQL::items_mirror_apply(const std::vector<int64_t>& removed_ids,
+                                     const std::vector<rcdItems>& written_rows) {
+    auto& rows = ItemsTblValues;
+    if (!removed_ids.empty()) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](const rcdItems& r) {
+                                      return std::find(removed_ids.begin(), removed_ids.end(),
+                                                       r.Id) != removed_ids.end();
+                                  }),
+                   rows.end());
+    }
+    auto list_order = [](const rcdItems& a, const rcdItems& b) {
+        return std::tie(a.Nen, a.Tuki, a.Hi, a.Id) < std::tie(b.Nen, b.Tuki, b.Hi, b.Id);
+    };
+    for (const rcdItems& r : written_rows) {
+        if (r.SisanNo != *items_mirror_sisan_) continue;
+        rows.insert(std::upper_bound(rows.begin(), rows.end(), r, list_order), r);
+    }
+    ++items_generation_;
+    items_mirror_record();
+}
+
 // ---------------------------------------------------------------- entry writes
 
 std::string TallendoSQL::asset_name(int64_t sisan_no) const {
@@ -307,7 +355,8 @@ std::string TallendoSQL::himoku_display_name(const std::optional<int64_t>& himok
 }
 
 // Writes one row, or both rows of a transfer, inside the caller's transaction.
-std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, NextIds next_id_s) {
+std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
+                                                  std::vector<rcdItems>* written) {
     SQLite::Statement q(DBCON, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     auto write = [&](int64_t id, int64_t sisan_no, int64_t kind,
                      const std::optional<int64_t>& himoku_no,
@@ -326,6 +375,8 @@ std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, Next
         q.bind(11, item.Kingaku);
         q.bind(12, item.Bikou);
         q.exec();
+        written->push_back(rcdItems{id, item.Hizuke, item.Nen, item.Tuki, item.Hi, sisan_no, kind,
+                                    himoku_no, idou_sisan_no, idou_id, item.Kingaku, item.Bikou});
     };
     if (!is_transfer_kind(item.SyubetuNo)) {
         write(next_id_s.first, item.SisanNo, item.SyubetuNo, item.HimokuNo, std::nullopt, -1);
@@ -343,11 +394,14 @@ std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItems
                                               NextIds next_id_s) {
     std::vector<int64_t> affected;
     try {
+        const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
+        std::vector<rcdItems> written;
         WriteTransaction t(DBCON);
         rcdItemsEdit typed = item;
         typed.SyubetuNo = syubetu_no;
-        affected = write_item_rows(typed, next_id_s);
+        affected = write_item_rows(typed, next_id_s, &written);
         comit_set_recotd_max(items_tbl_idx);
+        if (keep_mirror) items_mirror_apply({}, written);
     } catch (const SQLite::Exception& e) {
         fail("Items テーブルへのデータ新規挿入エラー", e.what());
     }
@@ -356,6 +410,7 @@ std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItems
 
 std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdItemsEdit& item) {
     try {
+        const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
         WriteTransaction t(DBCON);
         static const std::string sql = update_items_statement();
         SQLite::Statement q(DBCON, sql);
@@ -373,6 +428,12 @@ std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdI
         q.bind(12, item.Id.first);
         q.exec();
         comit_set_recotd_max(items_tbl_idx);
+        if (keep_mirror) {
+            items_mirror_apply({item.Id.first},
+                               {rcdItems{item.Id.first, item.Hizuke, item.Nen, item.Tuki, item.Hi,
+                                         item.SisanNo, item.SyubetuNo, item.HimokuNo, std::nullopt,
+                                         -1, item.Kingaku, item.Bikou}});
+        }
     } catch (const SQLite::Exception& e) {
         fail("Items テーブルへのデータ更新エラー", e.what());
     }
@@ -438,9 +499,11 @@ std::vector<int64_t> TallendoSQL::delete_item(int64_t syubetu_no, const rcdItems
     const std::optional<DeletePlan> plan = plan_delete(syubetu_no, item, forced_delete);
     if (!plan) return {};
     try {
+        const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
         WriteTransaction t(DBCON);
         delete_rows(*plan);
         comit_set_recotd_max(items_tbl_idx);
+        if (keep_mirror) items_mirror_apply(plan->ids, {});
     } catch (const SQLite::Exception& e) {
         fail("Items テーブルからのデータ削除エラー", e.what());
     }
@@ -455,8 +518,11 @@ std::vector<int64_t> TallendoSQL::update_2items(int64_t syubetu_no, const rcdIte
     const std::optional<DeletePlan> plan =
         plan_delete(selected_item_record.SyubetuNo, item, /*forced_delete=*/true);
     std::vector<int64_t> affected = plan->affected;
-    WriteTransaction t(DBCON);
+    const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
+    std::vector<rcdItems> written;
+    std::optional<WriteTransaction> t;
     try {
+        t.emplace(DBCON);
         delete_rows(*plan);
     } catch (const SQLite::Exception& e) {
         fail("Items テーブルからのデータ削除エラー", e.what());
@@ -464,12 +530,13 @@ std::vector<int64_t> TallendoSQL::update_2items(int64_t syubetu_no, const rcdIte
     try {
         rcdItemsEdit typed = item;
         typed.SyubetuNo = syubetu_no;
-        for (int64_t sisan : write_item_rows(typed, next_id_s)) {
+        for (int64_t sisan : write_item_rows(typed, next_id_s, &written)) {
             if (std::find(affected.begin(), affected.end(), sisan) == affected.end()) {
                 affected.push_back(sisan);
             }
         }
         comit_set_recotd_max(items_tbl_idx);
+        if (keep_mirror) items_mirror_apply(plan->ids, written);
     } catch (const SQLite::Exception& e) {
         fail("Items テーブルへのデータ新規挿入エラー", e.what());
     }
@@ -513,6 +580,7 @@ bool TallendoSQL::update_sisan_zankin_from_items(int64_t sisan_no) {
     if (it == SisanTblDict.end()) return true;  // the asset is gone: no balance to keep
     const int64_t syoki = it->second.SyokiKingaku;
     try {
+        const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
         WriteTransaction t(DBCON);
         // Integer sums: a floating total would lose yen on very large books.
         SQLite::Statement q(DBCON,
@@ -533,6 +601,7 @@ bool TallendoSQL::update_sisan_zankin_from_items(int64_t sisan_no) {
         u.bind(2, sisan_no);
         u.exec();
         comit_set_recotd_max(sisan_tbl_idx);
+        if (keep_mirror) items_mirror_record();  // only Sisan changed
     } catch (const SQLite::Exception& e) {
         fail("資産の残金計算のエラー", e.what());
     }
@@ -555,12 +624,14 @@ std::optional<rcdLastItems> TallendoSQL::select_lastitem(int64_t himoku_id) {
 
 void TallendoSQL::insert_lastItem(const rcdLastItems& r) {
     try {
+        const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
         SQLite::Statement q(DBCON, "INSERT INTO LastItems VALUES (?, ?, ?, ?)");
         q.bind(1, r.Id);
         q.bind(2, r.Hizuke);
         q.bind(3, r.Kingaku);
         q.bind(4, r.Bikou);
         q.exec();
+        if (keep_mirror) items_mirror_record();  // only LastItems changed
     } catch (const SQLite::Exception& e) {
         fail("LastItemsテーブルへのへのデータ挿入エラー。処理を中止します。", e.what());
     }
@@ -568,6 +639,7 @@ void TallendoSQL::insert_lastItem(const rcdLastItems& r) {
 
 void TallendoSQL::update_lastitem(const rcdLastItems& r) {
     try {
+        const bool keep_mirror = items_mirror_sisan_ && items_mirror_valid_for(*items_mirror_sisan_);
         SQLite::Statement q(DBCON,
                             "UPDATE LastItems SET Hizuke = ?, Kingaku = ?, Bikou = ? WHERE Id = ?");
         q.bind(1, r.Hizuke);
@@ -575,6 +647,7 @@ void TallendoSQL::update_lastitem(const rcdLastItems& r) {
         q.bind(3, r.Bikou);
         q.bind(4, r.Id);
         q.exec();
+        if (keep_mirror) items_mirror_record();  // only LastItems changed
     } catch (const SQLite::Exception& e) {
         fail("LastItemsテーブのへのデータ更新エラー。処理を中止します。", e.what());
     }

@@ -56,6 +56,10 @@ public:
     void insert_lastItem(const rcdLastItems& r);
     void update_lastitem(const rcdLastItems& r);
 
+    // Changes whenever ItemsTblValues is replaced or changed, so a window can
+    // tell whether the list it drew still stands for what the cache holds.
+    uint64_t items_generation() const { return items_generation_; }
+
     // Highest Id of each table at its last count, by table index.
     std::array<int64_t, 4> record_max{0, 0, 0, 0};
 
@@ -78,11 +82,28 @@ private:
     [[noreturn]] void fail(const std::string& message, const std::string& caption);
     static SQLite::Database open_book(StoreUi& ui, const std::string& db_path);
 
-    std::vector<int64_t> write_item_rows(const rcdItemsEdit& item, NextIds next_id_s);
+    std::vector<int64_t> write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
+                                         std::vector<rcdItems>* written);
     std::optional<DeletePlan> plan_delete(int64_t syubetu_no, const rcdItemsEdit& item,
                                           bool forced_delete);
     void delete_rows(const DeletePlan& plan);
     std::string asset_name(int64_t sisan_no) const;
+
+    // ItemsTblValues mirrors the book for one asset while the mirror is valid:
+    // the store's own entry writes apply their rows to it, so the redraw after
+    // a write needs no new read of a long list. Any change it did not apply
+    // (another connection's commit, a write here that did not keep the
+    // mirror) makes it invalid, and the next read goes to the book.
+    bool items_mirror_valid_for(int64_t sisan_id);
+    void items_mirror_record();
+    void items_mirror_apply(const std::vector<int64_t>& removed_ids,
+                            const std::vector<rcdItems>& written_rows);
+    int64_t data_version();
+
+    std::optional<int64_t> items_mirror_sisan_;
+    int64_t items_mirror_data_version_ = 0;
+    int64_t items_mirror_total_changes_ = 0;
+    uint64_t items_generation_ = 0;
     std::string himoku_display_name(const std::optional<int64_t>& himoku_no) const;
 
     StoreUi& ui_;

@@ -76,7 +76,7 @@ void TallendoForm::init_table() {
         } else {
             selectedSisan = *it;
             selectedSisanRowNoInTbl = static_cast<int>(it - assets.begin());
-            lblSisanmei->SetLabel(u8(it->Namae) + u8(" の 収支"));
+            lblSisanmei->SetLabelText(u8(it->Namae) + u8(" の 収支"));
         }
         pltItems->Layout();
     }
@@ -86,7 +86,7 @@ void TallendoForm::init_table() {
     set_ok_label_new_if_edit_or_delete();
 
     tblItems->DeleteAllItems();
-    drawn_items_.clear();
+    drawn_generation_.reset();
     drawn_balances_.clear();
     forget_selected_entry();
 
@@ -134,15 +134,17 @@ void TallendoForm::set_cmbhimoku() {
 void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_namae,
                                     int64_t syokikingaku) {
     tallendosql.read_from_items(sisan_id, sisan_namae);
-    lblSisanmei->SetLabel(u8(sisan_namae) + u8(" の 収支"));
+    // SetLabelText: an asset name is shown as written, "&" included.
+    lblSisanmei->SetLabelText(u8(sisan_namae) + u8(" の 収支"));
     lblToday->ChangeValue(today_date().Format(u8("%Y年%m月%d日")));
     pltItems->Layout();
 
-    drawn_items_ = tallendosql.ItemsTblValues;
-    drawn_balances_.resize(drawn_items_.size());
+    const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
+    drawn_generation_ = tallendosql.items_generation();
+    drawn_balances_.resize(items.size());
     int64_t balance = syokikingaku;
-    for (size_t i = 0; i < drawn_items_.size(); ++i) {
-        const rcdItems& e = drawn_items_[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const rcdItems& e = items[i];
         if (e.SyubetuNo == kind_sisyutu || e.SyubetuNo == kind_idou_sisyutu) {
             balance -= e.Kingaku;
         } else {
@@ -153,7 +155,7 @@ void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_n
 
     tblItems->DeleteAllItems();
     forget_selected_entry();
-    const long count = static_cast<long>(drawn_items_.size());
+    const long count = static_cast<long>(items.size());
     tblItems->SetItemCount(count);
     if (count > 0) {
         tblItems->SetItemState(count - 1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
@@ -162,9 +164,19 @@ void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_n
     tblItems->Refresh();
 }
 
+const rcdItems* TallendoForm::drawn_item(long row) const {
+    const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
+    if (drawn_generation_ != tallendosql.items_generation() || row < 0 ||
+        static_cast<size_t>(row) >= items.size() || static_cast<size_t>(row) >= drawn_balances_.size()) {
+        return nullptr;
+    }
+    return &items[row];
+}
+
 wxString TallendoForm::items_cell_text(long row, long column) const {
-    if (row < 0 || static_cast<size_t>(row) >= drawn_items_.size()) return wxString();
-    const rcdItems& e = drawn_items_[row];
+    const rcdItems* drawn = drawn_item(row);
+    if (drawn == nullptr) return wxString();
+    const rcdItems& e = *drawn;
     const bool is_income = e.SyubetuNo == kind_syuunyuu || e.SyubetuNo == kind_idou_syuunyuu;
     switch (column) {
         case 0: return wxString::Format("%ld", row + 1);
@@ -207,12 +219,12 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     const long row = tblItems->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     long number = 0;
     if (row < 0 || !tblItems->GetItemText(row, 0).ToLong(&number) || number < 1 ||
-        static_cast<size_t>(number) > drawn_items_.size()) {
+        drawn_item(number - 1) == nullptr) {
         forget_selected_entry();
         return;
     }
     selectedItemRowNoInTbl = static_cast<int>(number - 1);
-    const rcdItems& e = drawn_items_[selectedItemRowNoInTbl];
+    const rcdItems e = *drawn_item(selectedItemRowNoInTbl);
 
     if (e.SyubetuNo >= kind_sisyutu && e.SyubetuNo <= kind_idou_syuunyuu) {
         rbtnBtype->SetSelection(static_cast<int>(e.SyubetuNo - 1));
@@ -299,11 +311,11 @@ void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
     std::optional<rcdItems> stored;  // E, the entry an edit or deletion works on
     if (mode == mode_edit || mode == mode_delete) {
         if (selectedItemRowNoInTbl < 0 ||
-            static_cast<size_t>(selectedItemRowNoInTbl) >= drawn_items_.size()) {
+            drawn_item(selectedItemRowNoInTbl) == nullptr) {
             notice("編集または削除処理", "対象のitemをクリックし選択（指定）してでなければなりません");
             return;
         }
-        stored = drawn_items_[selectedItemRowNoInTbl];
+        stored = *drawn_item(selectedItemRowNoInTbl);
     }
 
     const wxDateTime date = cldData->GetDate();

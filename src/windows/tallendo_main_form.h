@@ -60,9 +60,11 @@ private:
     void forget_selected_entry();
     void set_ok_label_new_if_edit_or_delete();
 
-    // The entries the entry list was last drawn from, and the balance after each.
-    std::vector<rcdItems> drawn_items_;
-    std::vector<int64_t> drawn_balances_;
+    // The list shows the store's entry cache as it was at its last drawing;
+    // once another window replaces the cache, no row stands for an entry.
+    const rcdItems* drawn_item(long row) const;
+    std::optional<uint64_t> drawn_generation_;
+    std::vector<int64_t> drawn_balances_;  // the balance after each row
     wxItemAttr even_row_;
     wxItemAttr odd_row_;
 };

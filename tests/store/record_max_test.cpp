@@ -1,0 +1,85 @@
+// record_max is how callers number new rows: the highest Id of each table at
+// its last count, recounted after every write.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "store_test_book.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(RecordMax, IsTheHighestIdOfEachTableNotItsRowCount) {
+    StoreOnBook s(
+        "INSERT INTO Sisan VALUES (3, 'a', 0, 0), (9, 'b', 0, 0);"
+        "INSERT INTO Items VALUES (5, '2021/1/1', 2021, 1, 1, 3, 2, 4, NULL, -1, 10, ''),"
+        " (40, '2021/1/2', 2021, 1, 2, 3, 2, 4, NULL, -1, 10, '');"
+        "INSERT INTO LastItems VALUES (2, 20210101, 10, '');");
+    EXPECT_THAT(s.store->record_max, ElementsAre(4, 40, 2, 9));
+}
+
+TEST(RecordMax, ATableEmptySinceStartCountsZeroAndItsFirstRowGetsIdOne) {
+    StoreOnBook s("INSERT INTO Sisan VALUES (1, '財布', 0, 0);");
+    ASSERT_EQ(s.store->record_max[items_tbl_idx], 0);
+
+    const auto affected = s.store->insert_item(1, entry_edit(1, 1, 2, 300),
+                                               NextIds{s.store->record_max[items_tbl_idx] + 1});
+    EXPECT_THAT(affected, ElementsAre(1));
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items"), ElementsAre(1));
+    EXPECT_EQ(s.store->record_max[items_tbl_idx], 1);
+}
+
+TEST(RecordMax, FollowsInsertsAndDeletesSoAFreedHighestIdIsGivenOutAgain) {
+    StoreOnBook s;
+    TallendoSQL& store = *s.store;
+    ASSERT_EQ(store.record_max[items_tbl_idx], 100);
+
+    const int64_t m = store.record_max[items_tbl_idx];
+    store.insert_item(3, transfer_edit(1, 3, 6, 30000), NextIds{m + 1, m + 2});
+    EXPECT_EQ(store.record_max[items_tbl_idx], 102);
+
+    rcdItemsEdit pair = transfer_edit(1, 3, 6, 30000);
+    pair.Id = {101, 102};
+    store.delete_item(3, pair, /*forced_delete=*/true);
+    EXPECT_EQ(store.record_max[items_tbl_idx], 100);
+
+    store.insert_item(1, entry_edit(1, 1, 12, 500), NextIds{store.record_max[items_tbl_idx] + 1});
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 101));
+    EXPECT_EQ(store.record_max[items_tbl_idx], 101);
+}
+
+TEST(RecordMax, AnEmptiedTableKeepsItsLastCountSoNumberingGoesOnAboveIt) {
+    StoreOnBook s;
+    TallendoSQL& store = *s.store;
+    store.insert_item(1, entry_edit(1, 1, 12, 500), NextIds{101});
+    ASSERT_EQ(store.record_max[items_tbl_idx], 101);
+
+    store.delete_item_where_himokuno({12, 21});
+    ASSERT_EQ(s.book.count("SELECT count(*) FROM Items"), 0);
+    EXPECT_EQ(store.record_max[items_tbl_idx], 101);
+
+    store.insert_item(1, entry_edit(1, 1, 12, 500), NextIds{store.record_max[items_tbl_idx] + 1});
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items"), ElementsAre(102));
+}
+
+TEST(RecordMax, IsRecountedForTheTableEachWriteTouchedOnly) {
+    StoreOnBook s;
+    TallendoSQL& store = *s.store;
+    // Rows written behind the store's back show up only when their table is recounted.
+    s.book.exec(
+        "INSERT INTO Sisan VALUES (30, 'x', 0, 0);"
+        "INSERT INTO Items VALUES (150, '2021/1/1', 2021, 1, 1, 30, 2, 21, NULL, -1, 1, '');");
+
+    store.update_sisan_zankin_from_items(1);
+    EXPECT_EQ(store.record_max[sisan_tbl_idx], 30);
+    EXPECT_EQ(store.record_max[items_tbl_idx], 100);
+
+    // The last-used values commit without a recount.
+    store.insert_lastItem(rcdLastItems{12, 20210709, 500, ""});
+    EXPECT_EQ(store.record_max[lastitems_tbl_idx], 0);
+
+    store.set_record_max(lastitems_tbl_idx);
+    EXPECT_EQ(store.record_max[lastitems_tbl_idx], 12);
+}
+
+}  // namespace

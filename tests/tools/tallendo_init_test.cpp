@@ -1,0 +1,249 @@
+// tallendo-init run as the user runs it: a new book where there was none,
+// never a changed one where there was, and a demo book whose stored balances
+// and transfer pairs hold together.
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TallendoSQL.h"
+#include "book_invariants.h"
+#include "fake_store_ui.h"
+#include "temp_book.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct InitRun {
+    int status;  // exit status, or -1 when the child did not exit normally
+    std::string output;
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char ch : s) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return out + "'";
+}
+
+InitRun run_init(const std::vector<std::string>& args) {
+    std::string cmd = quoted(TALLENDO_INIT_PATH);
+    for (const auto& a : args) cmd += " " + quoted(a);
+    cmd += " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return {-1, "popen failed"};
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+std::vector<std::string> folder_listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+std::string file_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> schema_of(const std::string& path) {
+    SQLite::Database db(path, SQLite::OPEN_READONLY);
+    return book_invariants::rows_as_text(
+        db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+}
+
+TEST(InitTool, CreatesABookThatTheStoreOpens) {
+    TempBook folder(/*create=*/false);
+    const InitRun r = run_init({folder.dir().string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(folder_listing(folder.dir()), Texts{"Tallendo.db"});
+
+    // The same tables and indexes as the schema code makes for every test book.
+    TempBook reference;
+    EXPECT_EQ(schema_of(folder.db_path()), schema_of(reference.db_path()));
+    EXPECT_EQ(folder.count("SELECT count(*) FROM Himoku WHERE Id <= 4"), 4);
+    EXPECT_EQ(
+        folder.count("SELECT count(*) FROM Items") + folder.count("SELECT count(*) FROM Sisan"), 0);
+
+    FakeStoreUi ui;
+    TallendoSQL store(ui, folder.db_path());
+    EXPECT_EQ(store.record_max, (std::array<int64_t, 4>{4, 0, 0, 0}));
+    ASSERT_EQ(store.HimokuSisyutuKoumoku.size(), 1u);
+    EXPECT_EQ(store.HimokuSisyutuKoumoku[0].Namae, "雑支出/その他");
+}
+
+struct ExistingCase {
+    const char* name;
+    bool real_book;  // else some other file that happens to have the name
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExistingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InitToolExisting : public testing::TestWithParam<ExistingCase> {};
+
+TEST_P(InitToolExisting, RefusesAndLeavesTheFileByteForByte) {
+    TempBook folder(GetParam().real_book);
+    if (GetParam().real_book) {
+        folder.exec("INSERT INTO Sisan VALUES (1, '財布', 1000, 1000)");
+    } else {
+        std::ofstream(folder.db_path(), std::ios::binary) << "not a book\n";
+    }
+    const std::string before = file_bytes(folder.db_path());
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {folder.dir().string()}, {folder.dir().string(), "--demo"}}) {
+        const InitRun r = run_init(args);
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("はすでにあります"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(file_bytes(folder.db_path()), before);
+    EXPECT_EQ(folder_listing(folder.dir()), Texts{"Tallendo.db"});
+}
+
+INSTANTIATE_TEST_SUITE_P(InitFiles, InitToolExisting,
+                         testing::Values(ExistingCase{"Book", true},
+                                         ExistingCase{"OtherFile", false}),
+                         [](const testing::TestParamInfo<ExistingCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(InitTool, AMissingFolderFailsAndIsNotCreated) {
+    TempBook parent(/*create=*/false);
+    const fs::path missing = parent.dir() / "nowhere";
+    const InitRun r = run_init({missing.string()});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("がありません"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(folder_listing(parent.dir()), Texts{});
+}
+
+TEST(InitTool, ArgumentsItDoesNotKnowMakeNoBook) {
+    TempBook folder(/*create=*/false);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"--demo"}, {folder.dir().string(), "--bogus"}, {folder.dir().string(), "x"}}) {
+        const InitRun r = run_init(args);
+        EXPECT_NE(r.status, 0) << testing::PrintToString(args);
+        EXPECT_FALSE(r.output.empty());
+    }
+    EXPECT_EQ(folder_listing(folder.dir()), Texts{});
+}
+
+class InitToolDemo : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempBook(/*create=*/false);
+        run_ = new InitRun(run_init({folder_->dir().string(), "--demo"}));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete folder_;
+    }
+    void SetUp() override { ASSERT_EQ(run_->status, 0) << run_->output; }
+
+    static SQLite::Database db() { return folder_->open(); }
+
+    static TempBook* folder_;
+    static InitRun* run_;
+};
+
+TempBook* InitToolDemo::folder_ = nullptr;
+InitRun* InitToolDemo::run_ = nullptr;
+
+TEST_F(InitToolDemo, LeavesOnlyTheBookInTheFolder) {
+    EXPECT_EQ(folder_listing(folder_->dir()), Texts{"Tallendo.db"});
+    TempBook reference;
+    EXPECT_EQ(schema_of(folder_->db_path()), schema_of(reference.db_path()));
+}
+
+TEST_F(InitToolDemo, HasAssetsAndCategoriesWithSubcategoriesInAConsistentHierarchy) {
+    EXPECT_GE(folder_->count("SELECT count(*) FROM Sisan"), 3);
+    EXPECT_GE(folder_->count("SELECT count(*) FROM Himoku WHERE Ucount >= 2 AND SyubetuNo = 1"), 3);
+    EXPECT_GE(folder_->count("SELECT count(*) FROM Himoku WHERE Ucount >= 2 AND SyubetuNo = 2"), 1);
+    SQLite::Database d = db();
+    EXPECT_EQ(book_invariants::himoku_hierarchy_violations(d), Texts{});
+    // The fixed categories every book starts with are kept.
+    EXPECT_EQ(
+        book_invariants::rows_as_text(d, "SELECT Id, Namae FROM Himoku WHERE Id <= 4 ORDER BY Id"),
+        (Texts{"1 | 雑支出", "2 | その他", "3 | 雑収入", "4 | その他"}));
+}
+
+TEST_F(InitToolDemo, CoversTheTwelveMonthsUpToToday) {
+    SQLite::Database d = db();
+    SQLite::Statement q(
+        d,
+        "SELECT count(DISTINCT Nen * 12 + Tuki), max(Nen * 12 + Tuki) - min(Nen * 12 + Tuki),"
+        " max(Nen * 10000 + Tuki * 100 + Hi) FROM Items");
+    ASSERT_TRUE(q.executeStep());
+    EXPECT_EQ(q.getColumn(0).getInt64(), 12);
+    EXPECT_EQ(q.getColumn(1).getInt64(), 11);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int64_t today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    EXPECT_LE(q.getColumn(2).getInt64(), today);
+}
+
+TEST_F(InitToolDemo, StoredValuesHaveTheTypesTheProgramReads) {
+    EXPECT_EQ(
+        folder_->count(
+            "SELECT count(*) FROM Items WHERE typeof(Id) <> 'integer' OR typeof(Hizuke) <> 'text'"
+            " OR typeof(Nen) <> 'integer' OR typeof(Tuki) <> 'integer' OR typeof(Hi) <> 'integer'"
+            " OR typeof(SisanNo) <> 'integer' OR typeof(SyubetuNo) <> 'integer'"
+            " OR typeof(HimokuNo) NOT IN ('integer', 'null')"
+            " OR typeof(IdouSisanNo) NOT IN ('integer', 'null') OR typeof(IdouId) <> 'integer'"
+            " OR typeof(Kingaku) <> 'integer' OR typeof(Bikou) <> 'text'"
+            " OR Hizuke <> Nen || '/' || Tuki || '/' || Hi"),
+        0);
+    EXPECT_EQ(
+        folder_->count("SELECT count(*) FROM Sisan WHERE typeof(Namae) <> 'text'"
+                       " OR typeof(SyokiKingaku) <> 'integer' OR typeof(Zankin) <> 'integer'"),
+        0);
+}
+
+TEST_F(InitToolDemo, EveryBalanceEqualsOpeningAmountPlusIncomingMinusOutgoing) {
+    ASSERT_GT(folder_->count("SELECT count(*) FROM Items WHERE SyubetuNo IN (1, 2)"), 0);
+    SQLite::Database d = db();
+    EXPECT_EQ(book_invariants::balance_violations(d), Texts{});
+    // Recomputed by the store itself, nothing moves.
+    const std::vector<std::string> before = book_invariants::rows_as_text(d, "SELECT * FROM Sisan");
+    FakeStoreUi ui;
+    TallendoSQL store(ui, folder_->db_path());
+    for (const auto& s : store.SisanTblValues) store.update_sisan_zankin_from_items(s.Id);
+    EXPECT_EQ(book_invariants::balance_violations(d), Texts{});
+    EXPECT_EQ(book_invariants::rows_as_text(d, "SELECT * FROM Sisan"), before);
+}
+
+TEST_F(InitToolDemo, EveryTransferHalfHasAPartnerPointingBack) {
+    EXPECT_GE(folder_->count("SELECT count(*) FROM Items WHERE SyubetuNo = 3"), 12);
+    EXPECT_EQ(folder_->count("SELECT count(*) FROM Items WHERE SyubetuNo = 3"),
+              folder_->count("SELECT count(*) FROM Items WHERE SyubetuNo = 4"));
+    SQLite::Database d = db();
+    EXPECT_EQ(book_invariants::transfer_pair_violations(d), Texts{});
+}
+
+TEST_F(InitToolDemo, EveryExpenseAndIncomeNamesASubcategory) {
+    EXPECT_GT(folder_->count("SELECT count(*) FROM Items WHERE SyubetuNo = 2"), 0);
+    SQLite::Database d = db();
+    EXPECT_EQ(book_invariants::entry_subcategory_violations(d), Texts{});
+}
+
+}  // namespace
