@@ -17,18 +17,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <langinfo.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TallendoFormWithWXFB.h"
+#include "program_setup.h"
 #include "tallendo_main_form.h"
 
 namespace {
@@ -444,8 +443,7 @@ int main(int argc, char** argv) {
     char* wx_argv[] = {argv[0], nullptr};
     if (!wxEntryStart(wx_argc, wx_argv) || !wxTheApp->CallOnInit()) return 1;
     wxLog::EnableLogging(false);
-    std::setlocale(LC_TIME, "ja_JP.UTF-8");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    prepare_program();
     const int rc = memory ? run_memory() : run_all(runs);
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -145,11 +145,12 @@ void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_n
     int64_t balance = syokikingaku;
     for (size_t i = 0; i < items.size(); ++i) {
         const rcdItems& e = items[i];
-        if (e.SyubetuNo == kind_sisyutu || e.SyubetuNo == kind_idou_sisyutu) {
-            balance -= e.Kingaku;
-        } else {
-            balance += e.Kingaku;
-        }
+        // Wrapping arithmetic: absurd amounts written by other means must not
+        // make the list undefined; entries made here never come near the limit.
+        const uint64_t amount = static_cast<uint64_t>(e.Kingaku);
+        const bool subtracts = e.SyubetuNo == kind_sisyutu || e.SyubetuNo == kind_idou_sisyutu;
+        balance = static_cast<int64_t>(subtracts ? static_cast<uint64_t>(balance) - amount
+                                                 : static_cast<uint64_t>(balance) + amount);
         drawn_balances_[i] = balance;
     }
 

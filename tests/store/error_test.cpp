@@ -228,7 +228,8 @@ TEST(ErrorDeathTest, AMissingBookEndsTheProgramWithStatusOneAndMakesNoFile) {
 }
 
 TEST(ErrorDeathTest, ABookWithoutATableEndsTheProgramWithStatusOne) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked, so the child's book is the parent's and is removed with it.
+    GTEST_FLAG_SET(death_test_style, "fast");
     TempBook book;
     book.exec("DROP TABLE LastItems");
 

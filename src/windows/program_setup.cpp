@@ -1,0 +1,17 @@
+#include "program_setup.h"
+
+#include <langinfo.h>
+#include <wx/image.h>
+
+#include <clocale>
+#include <cstring>
+
+void prepare_program() {
+    // Japanese dates where the system has the locale; without it the program
+    // goes on, as its own date texts are built from numbers.
+    std::setlocale(LC_TIME, "ja_JP.UTF-8");
+    // The toolkit converts month and day names from the character set of
+    // LC_CTYPE; under a plain "C" environment that fails on UTF-8 names.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+}

@@ -1,0 +1,376 @@
+// The main window over a real book in a temporary folder, driven the way a
+// user drives it, with a second connection to arrange and check the rows.
+#pragma once
+
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/listctrl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expect_box.h"
+#include "tallendo_main_form.h"
+#include "temp_book.h"
+#include "today.h"
+
+// The main window with its widgets and fields opened up to the tests.
+class MainFormProbe : public TallendoForm {
+public:
+    MainFormProbe() : TallendoForm(nullptr) {}
+
+    using TallendoForm::btnDataCancel;
+    using TallendoForm::btnDataOk;
+    using TallendoForm::cldData;
+    using TallendoForm::cmbHimoku;
+    using TallendoForm::cmbHimokuItems;
+    using TallendoForm::lblSisanGoukei;
+    using TallendoForm::lblSisanmei;
+    using TallendoForm::lblToday;
+    using TallendoForm::m_menubar1;
+    using TallendoForm::m_staticText3;
+    using TallendoForm::m_staticText4;
+    using TallendoForm::m_staticText5;
+    using TallendoForm::mnu_about;
+    using TallendoForm::mnuHimokuSet;
+    using TallendoForm::mnuReportBalance;
+    using TallendoForm::mnuReportSisan;
+    using TallendoForm::mnuSisanSet;
+    using TallendoForm::png_file;
+    using TallendoForm::rbtnBtype;
+    using TallendoForm::rbtnDtype;
+    using TallendoForm::selectedItemRowNoInTbl;
+    using TallendoForm::selectedSisan;
+    using TallendoForm::selectedSisanRowNoInTbl;
+    using TallendoForm::tblItems;
+    using TallendoForm::tblSisan;
+    using TallendoForm::txtBikou;
+    using TallendoForm::txtKingaku;
+};
+
+inline std::string u8s(const wxString& s) { return s.utf8_string(); }
+
+// ---------------------------------------------------------------- driving the widgets
+
+// Each sends the event through the widget's real binding, as a user's action would.
+inline void click(wxButton* button) {
+    wxCommandEvent ev(wxEVT_BUTTON, button->GetId());
+    ev.SetEventObject(button);
+    button->HandleWindowEvent(ev);
+}
+
+inline void choose(wxRadioBox* box, int choice) {
+    box->SetSelection(choice);
+    wxCommandEvent ev(wxEVT_RADIOBOX, box->GetId());
+    ev.SetInt(choice);
+    ev.SetString(box->GetString(choice));
+    ev.SetEventObject(box);
+    box->HandleWindowEvent(ev);
+}
+
+inline void pick(wxComboBox* combo, int choice) {
+    combo->SetSelection(choice);
+    wxCommandEvent ev(wxEVT_COMBOBOX, combo->GetId());
+    ev.SetInt(choice);
+    ev.SetString(combo->GetString(choice));
+    ev.SetEventObject(combo);
+    combo->HandleWindowEvent(ev);
+}
+
+// Selecting a row from code raises wxEVT_LIST_ITEM_SELECTED on GTK; a row that
+// is already selected would raise nothing, so the selection is cleared first.
+inline void select_row(wxListCtrl* list, long row) {
+    long r = -1;
+    while ((r = list->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1) {
+        list->SetItemState(r, 0, wxLIST_STATE_SELECTED);
+    }
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+inline std::string cell(wxListCtrl* list, long row, int column) {
+    return u8s(list->GetItemText(row, column));
+}
+
+inline std::vector<std::string> column_texts(wxListCtrl* list, int column) {
+    std::vector<std::string> texts;
+    for (long r = 0; r < list->GetItemCount(); ++r) texts.push_back(cell(list, r, column));
+    return texts;
+}
+
+inline std::vector<std::string> combo_texts(wxComboBox* combo) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < combo->GetCount(); ++i) texts.push_back(u8s(combo->GetString(i)));
+    return texts;
+}
+
+inline wxDateTime day(int year, int month, int d) {
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d),
+                      static_cast<wxDateTime::Month>(month - 1), year);
+}
+
+// ---------------------------------------------------------------- the form's notices
+
+struct Notice {
+    const char* message;
+    const char* caption;
+};
+
+// Edit or delete chosen while no entry is selected.
+inline constexpr Notice kChooseEntryFirst{
+    "対象データを選択指定（クリック）してから、編集または削除ボタンを押してください。",
+    "データのボタン"};
+// What the button refuses, in the order it looks.
+inline constexpr Notice kNoEntry{"編集または削除処理",
+                                 "対象のitemをクリックし選択（指定）してでなければなりません"};
+inline constexpr Notice kNoAsset{"資産が指定されてない",
+                                 "資産をクリックし選択（指定）してでなければなりません"};
+inline constexpr Notice kNoSubcategory{"費目が指定されてない",
+                                       "費目の項目を選択（指定）してでなければなりません"};
+inline constexpr Notice kNoCounterpart{"移動先の資産が指定されてない",
+                                       "移動先の資産を選択（指定）してでなければなりません"};
+inline constexpr Notice kSameAsset{"資産移動の指定エラー", "移動元と移動先が同じです"};
+inline constexpr Notice kNotANumber{"金額欄", "数字以外の文字が入っています。"};
+
+inline ExpectBox expect_notice(const Notice& n, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE()) {
+    return ExpectBox::notice(n.message, n.caption, file, line);
+}
+
+// ---------------------------------------------------------------- the book
+
+// The fixed categories every new book has.
+inline constexpr int64_t kExpenseOther = 2;  // 雑支出/その他
+inline constexpr int64_t kIncomeOther = 4;   // 雑収入/その他
+
+class BookRows {
+public:
+    explicit BookRows(const TempBook& book) : book_(book) {}
+
+    void asset(int64_t id, const std::string& name, int64_t syoki, int64_t zankin) const {
+        run("INSERT INTO Sisan VALUES (?, ?, ?, ?)", id, name, syoki, zankin);
+    }
+
+    // A category and its subcategories, the subcategories taking the Ids after it.
+    void category(int64_t id, int64_t kind, const std::string& name, int64_t hvorder,
+                  const std::vector<std::string>& subs) const {
+        SQLite::Database db = book_.open();
+        SQLite::Statement q(db, "INSERT INTO Himoku VALUES (?, ?, ?, ?, ?, ?, ?)");
+        auto row = [&](int64_t rid, const std::string& n, int64_t ucount, int64_t kv) {
+            q.reset();
+            q.bind(1, rid);
+            q.bind(2, kind);
+            q.bind(3, n);
+            q.bind(4, id);
+            q.bind(5, ucount);
+            q.bind(6, hvorder);
+            q.bind(7, kv);
+            q.exec();
+        };
+        row(id, name, static_cast<int64_t>(subs.size()), 0);
+        for (size_t i = 0; i < subs.size(); ++i) {
+            row(id + 1 + static_cast<int64_t>(i), subs[i], 0, static_cast<int64_t>(i) + 1);
+        }
+    }
+
+    // One entry row as another program might have written it.
+    void entry(int64_t id, const std::string& hizuke, int y, int m, int d, int64_t sisan,
+               int64_t kind, std::optional<int64_t> himoku, std::optional<int64_t> idou_sisan,
+               int64_t idou_id, int64_t kingaku, const std::string& bikou) const {
+        SQLite::Database db = book_.open();
+        SQLite::Statement q(db, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        q.bind(1, id);
+        q.bind(2, hizuke);
+        q.bind(3, y);
+        q.bind(4, m);
+        q.bind(5, d);
+        q.bind(6, sisan);
+        q.bind(7, kind);
+        bind_or_null(q, 8, himoku);
+        bind_or_null(q, 9, idou_sisan);
+        q.bind(10, idou_id);
+        q.bind(11, kingaku);
+        q.bind(12, bikou);
+        q.exec();
+    }
+
+    void expense(int64_t id, int y, int m, int d, int64_t sisan, int64_t himoku, int64_t kingaku,
+                 const std::string& bikou = "") const {
+        entry(id, date_text(y, m, d), y, m, d, sisan, kind_sisyutu, himoku, std::nullopt, -1,
+              kingaku, bikou);
+    }
+
+    void income(int64_t id, int y, int m, int d, int64_t sisan, int64_t himoku, int64_t kingaku,
+                const std::string& bikou = "") const {
+        entry(id, date_text(y, m, d), y, m, d, sisan, kind_syuunyuu, himoku, std::nullopt, -1,
+              kingaku, bikou);
+    }
+
+    // Both rows of a transfer from `from` to `to`: Id `id` out of `from`, id + 1 into `to`.
+    void transfer(int64_t id, int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
+                  const std::string& bikou = "") const {
+        entry(id, date_text(y, m, d), y, m, d, from, kind_idou_sisyutu, std::nullopt, to, id + 1,
+              kingaku, bikou);
+        entry(id + 1, date_text(y, m, d), y, m, d, to, kind_idou_syuunyuu, std::nullopt, from, id,
+              kingaku, bikou);
+    }
+
+    // Every row of a table in Id order, one text per row: integers bare, texts
+    // quoted, NULL as NULL, so a value stored with the wrong type shows.
+    std::vector<std::string> rows(const std::string& table) const {
+        SQLite::Database db = book_.open();
+        SQLite::Statement q(db, "SELECT * FROM " + table + " ORDER BY Id");
+        std::vector<std::string> out;
+        while (q.executeStep()) {
+            std::string line;
+            for (int c = 0; c < q.getColumnCount(); ++c) {
+                if (c > 0) line += ' ';
+                const SQLite::Column col = q.getColumn(c);
+                if (col.isInteger()) {
+                    line += std::to_string(col.getInt64());
+                } else if (col.isText()) {
+                    line += "'" + col.getString() + "'";
+                } else if (col.isNull()) {
+                    line += "NULL";
+                } else {
+                    line += "?" + col.getString();
+                }
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    int64_t zankin(int64_t sisan) const {
+        return book_.count("SELECT Zankin FROM Sisan WHERE Id = " + std::to_string(sisan));
+    }
+
+    static std::string date_text(int y, int m, int d) {
+        return std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d);
+    }
+
+private:
+    static void bind_or_null(SQLite::Statement& q, int index, std::optional<int64_t> v) {
+        if (v) {
+            q.bind(index, *v);
+        } else {
+            q.bind(index);
+        }
+    }
+
+    template <typename... Values>
+    void run(const std::string& sql, const Values&... values) const {
+        SQLite::Database db = book_.open();
+        SQLite::Statement q(db, sql);
+        int index = 0;
+        (q.bind(++index, values), ...);
+        q.exec();
+    }
+
+    const TempBook& book_;
+};
+
+// ---------------------------------------------------------------- the fixture
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static wxDateTime today() { return day(2021, 7, 19); }
+
+    void SetUp() override { fix_today_for_testing(today()); }
+
+    void TearDown() override {
+        close_window();
+        fix_today_for_testing(wxInvalidDateTime);
+    }
+
+    // Opens the window on the book as arranged so far, as the program does
+    // from the book's folder.
+    MainFormProbe& open_window() {
+        here_ = std::make_unique<WorkingDir>(book.dir());
+        form_ = new MainFormProbe();
+        return *form_;
+    }
+
+    void close_window() {
+        if (form_ != nullptr) {
+            form_->Destroy();
+            wxTheApp->ProcessPendingEvents();  // deletes the destroyed frame
+            form_ = nullptr;
+        }
+        here_.reset();
+    }
+
+    MainFormProbe& form() { return *form_; }
+
+    // Clicks an asset row and checks it became the selected asset.
+    void select_asset(long row) {
+        select_row(form().tblSisan, row);
+        ASSERT_EQ(form().selectedSisanRowNoInTbl, row);
+    }
+
+    void select_entry(long row) {
+        select_row(form().tblItems, row);
+        ASSERT_EQ(form().selectedItemRowNoInTbl, row);
+    }
+
+    // Presses the button expecting exactly that notice.
+    void press_expecting(const Notice& notice, const char* file = __builtin_FILE(),
+                         int line = __builtin_LINE()) {
+        wxTEST_DIALOG(click(form().btnDataOk), expect_notice(notice, file, line));
+    }
+
+    TempBook book;
+    BookRows rows{book};
+
+private:
+    MainFormProbe* form_ = nullptr;
+    std::unique_ptr<WorkingDir> here_;
+};
+
+// In a threadsafe death test the child process runs the test body again from
+// its start. The parent hands its folder down through the environment, so the
+// child works on the very book the parent arranged and then checks, and leaves
+// no folder of its own behind.
+class SharedDeathFolder {
+public:
+    explicit SharedDeathFolder(bool with_book) {
+        if (const char* inherited = std::getenv(kVariable)) {
+            dir_ = inherited;
+            child_ = true;
+        } else {
+            book_ = std::make_unique<TempBook>(with_book);
+            dir_ = book_->dir();
+            setenv(kVariable, dir_.c_str(), 1);
+        }
+    }
+    ~SharedDeathFolder() {
+        if (!child_) unsetenv(kVariable);
+    }
+
+    bool in_child() const { return child_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    const TempBook& book() const { return *book_; }  // parent only
+
+private:
+    static constexpr const char* kVariable = "TALLENDO_WINDOW_DEATH_FOLDER";
+    std::unique_ptr<TempBook> book_;
+    std::filesystem::path dir_;
+    bool child_ = false;
+};
+
+// For the box that comes just before the program ends: the child writes what
+// it showed to stderr, where the parent's death test matches it.
+class PrintBox : public wxExpectModalBase<wxMessageDialog, PrintBox> {
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        const long buttons = box_buttons(dlg->GetMessageDialogStyle());
+        fprintf(stderr, "box message: %s\nbox caption: %s\nbox buttons: %s\n",
+                u8s(dlg->GetMessage()).c_str(), u8s(dlg->GetCaption()).c_str(),
+                buttons == wxOK ? "OK" : std::to_string(buttons).c_str());
+        fflush(stderr);
+        return wxID_OK;
+    }
+};

@@ -1,0 +1,250 @@
+// The main window as it opens: asset list and total, today's date, the
+// combo's choices per kind, menus and labels, the about box, and the stop
+// when there is no book.
+#include <gmock/gmock.h>
+#include <wx/filename.h>
+#include <wx/version.h>
+
+#include <fstream>
+#include <regex>
+
+#include "main_window_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string column_heading(wxListCtrl* list, int column) {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(column, item);
+    return u8s(item.GetText());
+}
+
+// Width and height from the PNG header itself, so the check does not lean on
+// the toolkit's image handlers that loaded the icon.
+wxSize png_size(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return wxSize(0, 0);
+    auto be32 = [&](int at) {
+        return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) |
+                                (header[at + 2] << 8) | header[at + 3]);
+    };
+    return wxSize(be32(16), be32(20));
+}
+
+// The background of a list row, whichever way the list keeps it.
+wxColour row_background(wxListCtrl* list, long row) { return list->GetItemBackgroundColour(row); }
+
+}  // namespace
+
+TEST_F(MainWindowTest, AssetListShowsNumbersNamesAndGroupedBalances) {
+    rows.asset(1, "財布", 0, 1234567);
+    rows.asset(2, "カード", 0, -1234);
+    rows.asset(4, "銀行", 500, 0);
+    rows.asset(9, "", 0, 999);  // a name may be empty
+    MainFormProbe& f = open_window();
+
+    wxListCtrl* list = f.tblSisan;
+    EXPECT_THAT(column_texts(list, 0), ElementsAre("1", "2", "3", "4"));
+    EXPECT_THAT(column_texts(list, 1), ElementsAre("財布", "カード", "銀行", ""));
+    EXPECT_THAT(column_texts(list, 2), ElementsAre("1,234,567", "-1,234", "0", "999"));
+    EXPECT_EQ(u8s(f.lblSisanGoukei->GetLabel()), "合計  : 1,234,332 円");
+
+    for (long r = 0; r < list->GetItemCount(); ++r) {
+        EXPECT_EQ(row_background(list, r), wxColour(r % 2 == 0 ? "LIGHT BLUE" : "white"))
+            << "row " << r;
+    }
+}
+
+TEST_F(MainWindowTest, ListColumnsHaveTheirHeadingsAndTheRowNumberColumnIsHidden) {
+    MainFormProbe& f = open_window();
+
+    ASSERT_EQ(f.tblSisan->GetColumnCount(), 3);
+    EXPECT_EQ(column_heading(f.tblSisan, 0), "no");
+    EXPECT_EQ(column_heading(f.tblSisan, 1), "    資産名");
+    EXPECT_EQ(column_heading(f.tblSisan, 2), "金額   ");
+    EXPECT_EQ(f.tblSisan->GetColumnWidth(0), 0);
+    EXPECT_EQ(f.tblSisan->GetColumnWidth(1), 220);
+    EXPECT_EQ(f.tblSisan->GetColumnWidth(2), 100);
+
+    ASSERT_EQ(f.tblItems->GetColumnCount(), 6);
+    const char* const headings[] = {"no", " 日付", "   費目", "収入  ", "支出  ", "残金  "};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(column_heading(f.tblItems, c), headings[c]);
+    EXPECT_EQ(f.tblItems->GetColumnWidth(0), 0);
+    EXPECT_EQ(f.tblItems->GetColumnWidth(1), 100);
+    EXPECT_EQ(f.tblItems->GetColumnWidth(2), 220);
+    EXPECT_EQ(f.tblItems->GetItemCount(), 0);
+}
+
+struct TotalCase {
+    const char* name;
+    std::vector<int64_t> balances;
+    const char* label;
+};
+
+void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
+
+class MainWindowTotalTest : public MainWindowTest,
+                            public ::testing::WithParamInterface<TotalCase> {};
+
+TEST_P(MainWindowTotalTest, TotalLabelSumsEveryBalance) {
+    int64_t id = 1;
+    for (int64_t zankin : GetParam().balances) rows.asset(id++, "資産", 0, zankin);
+    MainFormProbe& f = open_window();
+    EXPECT_EQ(f.tblSisan->GetItemCount(), static_cast<int>(GetParam().balances.size()));
+    EXPECT_EQ(u8s(f.lblSisanGoukei->GetLabel()), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, MainWindowTotalTest,
+    ::testing::Values(TotalCase{"no_assets", {}, "合計  : 0 円"},
+                      TotalCase{"negative", {-6000, 1000}, "合計  : -5,000 円"},
+                      TotalCase{"carry_into_thousands", {999, 1}, "合計  : 1,000 円"},
+                      TotalCase{"cancelling", {-1, 1}, "合計  : 0 円"},
+                      TotalCase{"millions", {1000000, 234567, 0}, "合計  : 1,234,567 円"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainWindowTest, DateBoxAndCalendarShowTodayAtStart) {
+    for (const auto& [date, text] : {std::pair{day(2021, 7, 19), "2021年 07月 19日"},
+                                     std::pair{day(2024, 1, 5), "2024年 01月 05日"}}) {
+        fix_today_for_testing(date);
+        MainFormProbe& f = open_window();
+        EXPECT_EQ(u8s(f.lblToday->GetValue()), text);
+        EXPECT_TRUE(f.cldData->GetDate().IsSameDate(date));
+        close_window();
+    }
+}
+
+TEST_F(MainWindowTest, ComboOffersSubcategoriesOrAssetsForTheChosenKind) {
+    rows.category(10, kind_sisyutu, "食費", 0, {"外食", "自炊"});  // before 雑支出 in order
+    rows.category(20, kind_syuunyuu, "給与", 7, {"本給"});
+    rows.asset(1, "財布", 0, 0);
+    rows.asset(3, "銀行", 0, 0);
+    MainFormProbe& f = open_window();
+
+    struct KindCase {
+        int choice;
+        std::vector<std::string> texts;
+        std::vector<int64_t> ids;
+    };
+    const KindCase cases[] = {
+        {1, {"雑収入/その他", "給与/本給"}, {kIncomeOther, 21}},
+        {2, {"財布", "銀行"}, {1, 3}},
+        {3, {"財布", "銀行"}, {1, 3}},
+        {0, {"食費/外食", "食費/自炊", "雑支出/その他"}, {11, 12, kExpenseOther}},
+    };
+    // At start the expense subcategories stand in the combo.
+    EXPECT_EQ(combo_texts(f.cmbHimoku), cases[3].texts);
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.choice);
+        choose(f.rbtnBtype, c.choice);
+        EXPECT_EQ(combo_texts(f.cmbHimoku), c.texts);
+        std::vector<int64_t> ids;
+        for (const auto& item : f.cmbHimokuItems) ids.push_back(item.first);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(f.cmbHimoku->GetSelection(), 0);
+    }
+}
+
+TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
+    MainFormProbe& f = open_window();
+
+    EXPECT_THAT(u8s(f.GetTitle()), ::testing::StartsWith("Tallendo from "));
+    wxMenuBar* bar = f.m_menubar1;
+    ASSERT_EQ(bar, f.GetMenuBar());
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(u8s(bar->GetMenuLabelText(0)), "設定");
+    EXPECT_EQ(u8s(bar->GetMenuLabelText(1)), "レポート");
+    EXPECT_EQ(u8s(bar->GetMenuLabelText(2)), "Help");
+    EXPECT_EQ(u8s(f.mnuSisanSet->GetItemLabelText()), "資産項目の設定");
+    EXPECT_EQ(u8s(f.mnuHimokuSet->GetItemLabelText()), "費目項目の設定");
+    EXPECT_EQ(u8s(f.mnuReportSisan->GetItemLabelText()), "資産のレポート");
+    EXPECT_EQ(u8s(f.mnuReportBalance->GetItemLabelText()), "収支の年度レポート");
+    EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
+    // A separator between the two items of each of the first two menus.
+    for (size_t m = 0; m < 2; ++m) {
+        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_TRUE(items[1]->IsSeparator());
+    }
+
+    EXPECT_EQ(u8s(f.rbtnDtype->GetLabel()), "データの");
+    EXPECT_EQ(u8s(f.rbtnBtype->GetLabel()), "資産の処理");
+    const char* const modes[] = {"新規作成", "編集", "削除"};
+    ASSERT_EQ(f.rbtnDtype->GetCount(), 3u);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(u8s(f.rbtnDtype->GetString(i)), modes[i]);
+    const char* const kinds[] = {"支出", "収入", "移動出金", "移動入金"};
+    ASSERT_EQ(f.rbtnBtype->GetCount(), 4u);
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(u8s(f.rbtnBtype->GetString(i)), kinds[i]);
+    EXPECT_EQ(f.rbtnDtype->GetSelection(), 0);
+    EXPECT_EQ(f.rbtnBtype->GetSelection(), 0);
+
+    EXPECT_EQ(u8s(f.m_staticText3->GetLabel()), "費目");
+    EXPECT_EQ(u8s(f.m_staticText4->GetLabel()), "金額");
+    EXPECT_EQ(u8s(f.m_staticText5->GetLabel()), "備考");
+    EXPECT_EQ(u8s(f.btnDataOk->GetLabel()), "このデータを新規作成する");
+    EXPECT_EQ(u8s(f.btnDataCancel->GetLabel()), "取り消し");
+    EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), "");
+    EXPECT_EQ(u8s(f.txtKingaku->GetValue()), "");
+    EXPECT_EQ(u8s(f.txtBikou->GetValue()), "");
+}
+
+TEST_F(MainWindowTest, CancelButtonChangesNothing) {
+    rows.asset(1, "財布", 0, 0);
+    MainFormProbe& f = open_window();
+    select_asset(0);
+    f.txtKingaku->ChangeValue("300");
+    click(f.btnDataCancel);
+    EXPECT_TRUE(rows.rows("Items").empty());
+    EXPECT_EQ(u8s(f.txtKingaku->GetValue()), "300");
+}
+
+TEST_F(MainWindowTest, AboutBoxNamesTheProgramItsVersionContactAndPlatform) {
+    MainFormProbe& f = open_window();
+    const wxAboutDialogInfo info = f.about_info();
+
+    EXPECT_EQ(u8s(info.GetName()), "Tallendo");
+    EXPECT_EQ(u8s(info.GetVersion()), "(Ver 0.7)");
+    EXPECT_FALSE(info.HasWebSite());
+    EXPECT_FALSE(info.HasLicence());
+    EXPECT_FALSE(info.HasDevelopers());
+
+    // A line break, then four lines each followed by an empty line.
+    const std::string description = u8s(info.GetDescription());
+    const std::regex shape(
+        "\n[^\n]+\n\n[^\n]+\n\n問合せ: [^\n]+\n\nPlatform Info: \\([^\n]+, [^\n]+, [^\n]+\\) \n\n");
+    EXPECT_TRUE(std::regex_match(description, shape)) << description;
+    EXPECT_THAT(description, HasSubstr(u8s(wxVERSION_STRING)));
+
+    // The icon is our own picture from resources/, at its own size.
+    EXPECT_EQ(u8s(wxFileName(f.png_file).GetFullName()), "Tallendo_about.png");
+    ASSERT_TRUE(wxFileExists(f.png_file)) << u8s(f.png_file);
+    ASSERT_TRUE(info.HasIcon());
+    const wxSize picture = png_size(u8s(f.png_file));
+    ASSERT_GT(picture.GetWidth(), 0);
+    EXPECT_EQ(info.GetIcon().GetWidth(), picture.GetWidth());
+    EXPECT_EQ(info.GetIcon().GetHeight(), picture.GetHeight());
+}
+
+// Without a book the program says so and ends before any window is shown,
+// and it must not leave an empty book behind.
+TEST(MainWindowStartDeathTest, MissingBookStopsWithMessageAndCreatesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedDeathFolder folder(/*with_book=*/false);
+    EXPECT_EXIT(
+        {
+            WorkingDir here(folder.dir());
+            wxTEST_DIALOG(new MainFormProbe(), PrintBox());
+        },
+        ::testing::ExitedWithCode(1),
+        "box message: Tallendo\\.db がありません。処理を中止します。\n"
+        "box caption: from Tallendo\n"
+        "box buttons: OK\n");
+    if (!folder.in_child()) {
+        EXPECT_FALSE(std::filesystem::exists(folder.dir() / "Tallendo.db"));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
+    }
+}
