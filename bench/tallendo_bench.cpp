@@ -176,6 +176,7 @@ struct Row {
     std::string bound_name;
     std::string goal;
     std::string verdict;
+    double max_ratio = 0;  // the goal as a ratio to the lower bound, where it is one
 };
 
 void print_table(const std::vector<Row>& rows) {
@@ -183,9 +184,11 @@ void print_table(const std::vector<Row>& rows) {
     std::printf("|---|---:|---:|---:|---|---:|---:|---|\n");
     for (const Row& r : rows) {
         const double ratio = r.bound.median() > 0 ? r.measured.median() / r.bound.median() : 0;
+        std::string verdict = r.verdict;
+        if (r.max_ratio > 0) verdict = ratio <= r.max_ratio ? "(met)" : "(missed)";
         std::printf("| %s | %.1f | %.1f | %.1f | %s | %.1f | %.2f | %s %s |\n", r.name.c_str(),
                     r.measured.median(), r.measured.min(), r.measured.max(), r.bound_name.c_str(),
-                    r.bound.median(), ratio, r.goal.c_str(), r.verdict.c_str());
+                    r.bound.median(), ratio, r.goal.c_str(), verdict.c_str());
     }
 }
 
@@ -230,8 +233,11 @@ int run_memory() {
         watch.wait();
         settle();
     }
-    std::printf("peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed\n",
-                before / 1024.0, peak_rss_kib() / 1024.0, f->tallendosql.ItemsTblValues.size());
+    const double peak_mb = peak_rss_kib() / 1024.0;
+    std::printf(
+        "peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed"
+        " (goal < 150 MB: %s)\n",
+        before / 1024.0, peak_mb, f->tallendosql.ItemsTblValues.size(), peak_mb < 150 ? "met" : "missed");
     f->Destroy();
     settle();
     return 0;
@@ -252,7 +258,7 @@ int run_all(int runs) {
 
     // Start-up: store construction and the main window shown and painted.
     {
-        Row r{"start-up (store + main window shown)", {}, {}, "bare layout shown + sqlite3 reads of Sisan, Himoku", "<= 1.5x", ""};
+        Row r{"start-up (store + main window shown)", {}, {}, "bare layout shown + sqlite3 reads of Sisan, Himoku", "<= 1.5x", "", 1.5};
         for (int i = 0; i <= runs; ++i) {  // the first pair warms up and is not counted
             auto t0 = Clock::now();
             auto* f = new BenchForm(nullptr);
@@ -297,7 +303,7 @@ int run_all(int runs) {
     // Selecting the biggest asset until its list is drawn and painted. Another
     // asset is shown first each time, so the list is read from the book.
     {
-        Row r{"select the biggest asset (list drawn + painted)", {}, {}, "sqlite3 steps the same SELECT", "<= 3x", ""};
+        Row r{"select the biggest asset (list drawn + painted)", {}, {}, "sqlite3 steps the same SELECT", "<= 3x", "", 3.0};
         const long other_row = big_row == 0 ? 1 : 0;
         for (int i = 0; i <= runs; ++i) {
             select_row(f->tblSisan, other_row);
