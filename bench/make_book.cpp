@@ -38,12 +38,6 @@ struct Day {
     int y, m, d;
 };
 
-int days_in_month(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-
 bool parse_args(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -122,7 +116,7 @@ void generate(SQLite::Database& db, const Options& o) {
     std::vector<Day> days;
     for (int y = last_year - o.years + 1; y <= last_year; ++y) {
         for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= days_in_month(y, m); ++d) days.push_back({y, m, d});
+            for (int d = 1; d <= demo_book::days_in_month(y, m); ++d) days.push_back({y, m, d});
         }
     }
 
@@ -133,24 +127,10 @@ void generate(SQLite::Database& db, const Options& o) {
     const char* notes[] = {"", "", "", "", "スーパー", "コンビニ", "現金払い", "セール, 特売",
                            "\"まとめ買い\""};
 
-    SQLite::Statement q(db, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    int64_t id = 0;
+    demo_book::EntryWriter rows(db);
     auto write = [&](const Day& day, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
                      int64_t idou_id, int64_t kingaku, const char* note) {
-        q.reset();
-        q.bind(1, ++id);
-        q.bind(2, std::to_string(day.y) + "/" + std::to_string(day.m) + "/" + std::to_string(day.d));
-        q.bind(3, day.y);
-        q.bind(4, day.m);
-        q.bind(5, day.d);
-        q.bind(6, sisan);
-        q.bind(7, kind);
-        if (himoku > 0) q.bind(8, himoku); else q.bind(8);
-        if (idou_sisan > 0) q.bind(9, idou_sisan); else q.bind(9);
-        q.bind(10, idou_id);
-        q.bind(11, kingaku);
-        q.bind(12, note);
-        q.exec();
+        rows.write(day.y, day.m, day.d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, note);
     };
     // Asset 1 takes a tenth of the entries, the others share the rest.
     auto pick_asset = [&]() -> int64_t {
@@ -158,7 +138,8 @@ void generate(SQLite::Database& db, const Options& o) {
     };
 
     int last_salary_month = -1;
-    while (id < o.entries) {
+    while (rows.next_id() <= o.entries) {
+        const int64_t id = rows.next_id() - 1;  // entries written so far
         const Day& day = days[static_cast<size_t>(id * static_cast<int64_t>(days.size()) / o.entries)];
         const int month_index = day.y * 12 + day.m;
         if (day.d >= 25 && month_index != last_salary_month) {
@@ -173,7 +154,7 @@ void generate(SQLite::Database& db, const Options& o) {
             while (to == from) to = uniform(1, o.assets);
             const int64_t kind = uniform(0, 1) == 0 ? 3 : 4;
             const int64_t kingaku = uniform(1, 100) * 1000;
-            const int64_t first = id + 1;
+            const int64_t first = rows.next_id();
             write(day, from, kind, 0, to, first + 1, kingaku, "");
             write(day, to, 7 - kind, 0, from, first, kingaku, "");
         } else if (r < 15) {

@@ -1,7 +1,5 @@
 #include "demo_book.h"
 
-#include <SQLiteCpp/Statement.h>
-
 #include <random>
 #include <string>
 
@@ -27,13 +25,43 @@ const std::vector<CategoryPlan> kCategories = {
     {2, "その他の収入", {"利息", "臨時収入"}},
 };
 
+}  // namespace
+
 int days_in_month(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-}  // namespace
+EntryWriter::EntryWriter(SQLite::Database& db)
+    : insert_(db, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") {}
+
+void EntryWriter::write(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
+                        int64_t idou_sisan, int64_t idou_id, int64_t kingaku,
+                        const std::string& bikou) {
+    insert_.reset();
+    insert_.bind(1, next_id_++);
+    insert_.bind(2, std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d));
+    insert_.bind(3, y);
+    insert_.bind(4, m);
+    insert_.bind(5, d);
+    insert_.bind(6, sisan);
+    insert_.bind(7, kind);
+    if (himoku > 0) {
+        insert_.bind(8, himoku);
+    } else {
+        insert_.bind(8);
+    }
+    if (idou_sisan > 0) {
+        insert_.bind(9, idou_sisan);
+    } else {
+        insert_.bind(9);
+    }
+    insert_.bind(10, idou_id);
+    insert_.bind(11, kingaku);
+    insert_.bind(12, bikou);
+    insert_.exec();
+}
 
 Categories insert_categories(SQLite::Database& db) {
     Categories out;
@@ -90,32 +118,18 @@ void fill(SQLite::Database& db, int year, int month, int day) {
         " (4, '定期預金', 1000000, 1000000);");
     const Categories cats = insert_categories(db);
 
-    SQLite::Statement q(db, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    int64_t next_id = 1;
+    EntryWriter rows(db);
     int64_t card_spent = 0;  // this month's card expenses, settled next month
     auto entry = [&](int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
                      int64_t idou_sisan, int64_t idou_id, int64_t kingaku, const std::string& bikou) {
         if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;  // not yet
         if (sisan == 3 && kind == 1) card_spent += kingaku;
-        q.reset();
-        q.bind(1, next_id++);
-        q.bind(2, std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d));
-        q.bind(3, y);
-        q.bind(4, m);
-        q.bind(5, d);
-        q.bind(6, sisan);
-        q.bind(7, kind);
-        if (himoku > 0) q.bind(8, himoku); else q.bind(8);
-        if (idou_sisan > 0) q.bind(9, idou_sisan); else q.bind(9);
-        q.bind(10, idou_id);
-        q.bind(11, kingaku);
-        q.bind(12, bikou);
-        q.exec();
+        rows.write(y, m, d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, bikou);
     };
     auto transfer = [&](int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
                         const std::string& bikou) {
         if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;
-        const int64_t first = next_id;
+        const int64_t first = rows.next_id();
         entry(y, m, d, from, 3, 0, to, first + 1, kingaku, bikou);
         entry(y, m, d, to, 4, 0, from, first, kingaku, bikou);
     };

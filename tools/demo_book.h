@@ -3,11 +3,30 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace demo_book {
+
+int days_in_month(int year, int month);
+
+// Writes Items rows in column order with the next Id, as the entry form
+// would store them: the date text and its numbers, no subcategory for a
+// transfer (himoku 0) and no counterpart for an expense or income (idou_sisan 0).
+class EntryWriter {
+public:
+    explicit EntryWriter(SQLite::Database& db);
+    int64_t next_id() const { return next_id_; }
+    void write(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
+               int64_t idou_id, int64_t kingaku, const std::string& bikou);
+
+private:
+    SQLite::Statement insert_;
+    int64_t next_id_ = 1;
+};
 
 struct Categories {
     std::vector<int64_t> expense_koumoku;  // subcategory Ids of kind 1
