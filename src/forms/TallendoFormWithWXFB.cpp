@@ -39,6 +39,9 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     lblToday = new wxTextCtrl(pltItems, wxID_ANY, wxEmptyString, wxDefaultPosition,
                               wxSize(124, -1));
     lblToday->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    // 124 pixels, or wider where the font would clip the date with spaces.
+    const int dateWidth = lblToday->GetTextExtent(u8("2000年 00月 00日")).x + 16;
+    if (dateWidth > 124) lblToday->SetMinSize(wxSize(dateWidth, -1));
     headingRow->Add(lblToday, 0, wxLEFT, 5);
     itemsSizer->Add(headingRow, 0, wxEXPAND, 5);
     tblItems = new VirtualReportList(pltItems, wxID_ANY, wxLC_SINGLE_SEL | wxLC_VRULES);
