@@ -104,7 +104,9 @@ void TallendoForm::draw_sisan_table() {
         tblSisan->SetItem(row, 1, u8(assets[i].Namae));
         tblSisan->SetItem(row, 2, format_amount(assets[i].Zankin));
         tblSisan->SetItemBackgroundColour(row, wxColour(i % 2 == 0 ? "LIGHT BLUE" : "white"));
-        total += assets[i].Zankin;
+        // Wrapping, like the entry list's running balance: never undefined.
+        total = static_cast<int64_t>(static_cast<uint64_t>(total) +
+                                     static_cast<uint64_t>(assets[i].Zankin));
     }
     tblSisan->Thaw();
     lblSisanGoukei->SetLabel(u8("合計  : ") + format_amount(total) + u8(" 円"));
