@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "TallendoSchema.h"
+#include "store/book_schema.h"
 #include "demo_book.h"
+#include "store/store_sql.h"
 
 namespace fs = std::filesystem;
 
@@ -156,7 +157,7 @@ void generate(SQLite::Database& db, const Options& o) {
             const int64_t kingaku = uniform(1, 100) * 1000;
             const int64_t first = rows.next_id();
             write(day, from, kind, 0, to, first + 1, kingaku, "");
-            write(day, to, 7 - kind, 0, from, first, kingaku, "");
+            write(day, to, partner_kind(kind), 0, from, first, kingaku, "");
         } else if (r < 15) {
             const auto& inc = cats.income_koumoku;
             write(day, pick_asset(), 2, inc[uniform(0, inc.size() - 1)], 0, -1, uniform(1, 500) * 100,
@@ -168,7 +169,7 @@ void generate(SQLite::Database& db, const Options& o) {
         }
     }
     tallendo_schema::create_indexes(db);
-    demo_book::recompute_balances(db);
+    store_sql::recompute_all_balances(db);
 }
 
 }  // namespace

@@ -26,9 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "TallendoFormWithWXFB.h"
-#include "program_setup.h"
-#include "tallendo_main_form.h"
+#include "forms/TallendoFormWithWXFB.h"
+#include "store/store_sql.h"
+#include "ui_support/program_setup.h"
+#include "windows/tallendo_main_form.h"
 
 namespace {
 
@@ -149,11 +150,6 @@ struct Plain {
     }
 };
 
-const char* kListQuery = "SELECT * FROM Items WHERE SisanNo = ? ORDER BY Nen, Tuki, Hi, Id";
-const char* kBalanceQuery =
-    "SELECT coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0)"
-    " FROM Items WHERE SisanNo = ?";
 
 // ---------------------------------------------------------------- figures
 
@@ -315,7 +311,7 @@ int run_all(int runs) {
             items_watch.wait();
             const double a = ms_since(t0);
             t0 = Clock::now();
-            plain.step_all(kListQuery, big);
+            plain.step_all(store_sql::kSelectItemsOfAsset.c_str(), big);
             const double b = ms_since(t0);
             if (i > 0) {
                 r.measured.v.push_back(a);
@@ -354,7 +350,7 @@ int run_all(int runs) {
             plain.delete_last_rows(1);
 
             t0 = Clock::now();
-            plain.step_all(kBalanceQuery, big);
+            plain.step_all(store_sql::kBalanceSums.c_str(), big);
             const double c = ms_since(t0);
             if (i > 0) {
                 r.measured.v.push_back(a);

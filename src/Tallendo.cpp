@@ -1,15 +1,31 @@
 // The program: one main window over the book in the working folder.
 #include <wx/app.h>
 
-#include "program_setup.h"
-#include "tallendo_main_form.h"
+#include <cstdlib>
+
+#include "ui_support/program_setup.h"
+#include "ui_support/wx_store_ui.h"
+#include "windows/tallendo_main_form.h"
 
 class TallendoApp : public wxApp {
 public:
     bool OnInit() override {
         prepare_program();
-        auto* form = new TallendoForm(nullptr);
-        form->Show();
+        try {
+            auto* form = new TallendoForm(nullptr);
+            form->Show();
+        } catch (...) {
+            handle_current_exception();
+            std::exit(1);  // a book that cannot be worked on: nothing to show
+        }
+        return true;
+    }
+
+    // Every error thrown out of an event handler arrives here: a database
+    // failure ends the program after its box, a refused action is told and
+    // the program goes on.
+    bool OnExceptionInMainLoop() override {
+        handle_current_exception();
         return true;
     }
 };

@@ -1,5 +1,7 @@
 #include "demo_book.h"
 
+#include "store/store_sql.h"
+
 #include <random>
 #include <string>
 
@@ -100,15 +102,6 @@ Categories insert_categories(SQLite::Database& db) {
     return out;
 }
 
-void recompute_balances(SQLite::Database& db) {
-    db.exec(
-        "UPDATE Sisan SET Zankin = SyokiKingaku"
-        " + (SELECT coalesce(sum(Kingaku), 0) FROM Items"
-        "    WHERE Items.SisanNo = Sisan.Id AND SyubetuNo IN (2, 4))"
-        " - (SELECT coalesce(sum(Kingaku), 0) FROM Items"
-        "    WHERE Items.SisanNo = Sisan.Id AND SyubetuNo IN (1, 3))");
-}
-
 void fill(SQLite::Database& db, int year, int month, int day) {
     db.exec(
         "INSERT INTO Sisan VALUES"
@@ -181,7 +174,7 @@ void fill(SQLite::Database& db, int year, int month, int day) {
             ++y;
         }
     }
-    recompute_balances(db);
+    store_sql::recompute_all_balances(db);
 }
 
 }  // namespace demo_book

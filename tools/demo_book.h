@@ -37,9 +37,6 @@ struct Categories {
 // Adds typical household categories after the fixed rows (Ids 1 to 4).
 Categories insert_categories(SQLite::Database& db);
 
-// Recomputes every asset's stored balance from its entries.
-void recompute_balances(SQLite::Database& db);
-
 // Fills an empty book: a few assets, the categories and the twelve months up
 // to the day `year`/`month`/`day`, all balances consistent.
 void fill(SQLite::Database& db, int year, int month, int day);

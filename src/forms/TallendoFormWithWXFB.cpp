@@ -1,7 +1,9 @@
-#include "TallendoFormWithWXFB.h"
+#include "forms/TallendoFormWithWXFB.h"
 
 #include <wx/sizer.h>
 #include <wx/settings.h>
+
+#include <algorithm>
 
 namespace {
 wxString u8(const char* text) { return wxString::FromUTF8(text); }
@@ -80,6 +82,13 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     wxBoxSizer* dateSizer = new wxBoxSizer(wxVERTICAL);
     cldData = new wxCalendarCtrl(pltDate, wxID_ANY, wxDefaultDateTime, wxDefaultPosition,
                                  wxDefaultSize, wxCAL_SEQUENTIAL_MONTH_SELECTION);
+    // The native calendar asks for too little width with some fonts, and its
+    // day numbers then run together: give each of the seven columns room for
+    // two digits with space on both sides.
+    const wxSize twoDigits = cldData->GetTextExtent("88");
+    const wxSize calendarBest = cldData->GetBestSize();
+    cldData->SetMinSize(wxSize(std::max(calendarBest.x, 7 * (twoDigits.x + 14) + 12),
+                               std::max(calendarBest.y, 8 * (twoDigits.y + 4))));
     dateSizer->Add(cldData, 0, wxALL, 5);
     pltDate->SetSizer(dateSizer);
     dataSizer->Add(pltDate, 0, wxEXPAND | wxALL, 5);

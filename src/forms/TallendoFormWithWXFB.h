@@ -14,7 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/button.h>
 
-#include "VirtualReportList.h"
+#include "forms/virtual_report_list.h"
 
 class frmMain : public wxFrame {
 public:

@@ -1,4 +1,4 @@
-#include "TallendoCommons.h"
+#include "store/TallendoCommons.h"
 
 const std::array<const char*, 4> table_name = {"Himoku", "Items", "LastItems", "Sisan"};
 

@@ -106,3 +106,24 @@ const char* kind_name(int64_t syubetu_no);
 inline bool is_transfer_kind(int64_t syubetu_no) {
     return syubetu_no == kind_idou_sisyutu || syubetu_no == kind_idou_syuunyuu;
 }
+
+// The kind of a transfer's other half: out becomes in and in becomes out.
+inline int64_t partner_kind(int64_t syubetu_no) { return 7 - syubetu_no; }
+
+// Income and transfers in add to an asset's balance; expenses and transfers
+// out subtract from it.
+inline bool adds_to_balance(int64_t syubetu_no) {
+    return syubetu_no == kind_syuunyuu || syubetu_no == kind_idou_syuunyuu;
+}
+
+// The balance after one entry, wrapping like the machine's integers: for
+// lists of entries written by other means, which must draw whatever they hold.
+inline int64_t wrapping_balance_after(int64_t balance, int64_t syubetu_no, int64_t kingaku) {
+    const uint64_t b = static_cast<uint64_t>(balance);
+    const uint64_t k = static_cast<uint64_t>(kingaku);
+    return static_cast<int64_t>(adds_to_balance(syubetu_no) ? b + k : b - k);
+}
+
+// The largest amount of one entry or opening amount, either way: fifteen
+// digits, so that balances of any household stay far inside 64 bits.
+inline constexpr int64_t max_kingaku = 999'999'999'999'999;

@@ -1,28 +1,65 @@
 // The store: the one connection to the book, the highest Id of each table,
 // the caches the windows show, and every read and write of the book.
+//
+// The implementation is split by area: TallendoSQL.cpp (connection, actions,
+// counts, asset cache), TallendoSQL_items.cpp (entries, balances, last-used
+// values), TallendoSQL_himoku.cpp (categories).
 #pragma once
 
 #include <SQLiteCpp/Database.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "StoreUi.h"
-#include "TallendoCommons.h"
+#include "store/TallendoCommons.h"
+#include "store/book_guard.h"
+#include "store/items_mirror.h"
+#include "store/store_errors.h"
+#include "store/store_ui.h"
+
+namespace SQLite {
+class Exception;
+}
 
 class TallendoSQL {
 public:
-    // Opens the book; ends the program through ui.fatal when the file is
-    // missing or a first read fails. The program always passes the default path.
+    // Opens the book. Throws StoreFailure when the file is missing, open in
+    // another Tallendo, not a database, lacking a table or column, or not
+    // writable. The program always passes the default path.
     explicit TallendoSQL(StoreUi& ui, const std::string& db_path = "./Tallendo.db");
     ~TallendoSQL();
     TallendoSQL(const TallendoSQL&) = delete;
     TallendoSQL& operator=(const TallendoSQL&) = delete;
+
+    // One user action. The store's writes made while it is open join its
+    // transaction instead of committing one by one; commit() makes them
+    // durable together, and an action ended without commit() (an exception,
+    // a refusal) leaves the book as it was. A write made with no action open
+    // is an action of its own. Beginning takes the book's write lock and, when
+    // another connection has written since, counts the highest Ids again, so
+    // Ids read from record_max inside the action are free.
+    class Action {
+    public:
+        explicit Action(TallendoSQL& store);
+        ~Action();
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+        void commit();
+
+    private:
+        TallendoSQL& store_;
+        bool mirror_valid_at_begin_ = false;
+        bool done_ = false;
+    };
+
+    // How long a write waits for another program's lock before it is refused.
+    void set_busy_timeout(int milliseconds);
 
     // --- identifiers and commits ---
     void set_record_max(int table_idx);
@@ -38,6 +75,11 @@ public:
     // Expense rows first, income rows second; plain names, display order.
     std::pair<std::vector<HimokuIdNamae>, std::vector<HimokuIdNamae>> read_himoku_id_namae();
 
+    // Refuses (ActionRefused) when the listed entry, or the partner half of a
+    // listed transfer, is no longer stored as listed: an edit or deletion must
+    // never act on a row that another program changed or reused.
+    void ensure_entry_unchanged(const rcdItems& listed);
+
     // --- entry writes; each returns the assets whose balance went stale ---
     std::vector<int64_t> insert_item(int64_t syubetu_no, const rcdItemsEdit& item,
                                      NextIds next_id_s);
@@ -49,6 +91,7 @@ public:
     void delete_item_where_himokuno(const std::vector<int64_t>& himoku_nos);
     void update_items_for_koumokutougou(int64_t tougousaki_himokuno, int64_t tougousaki_syubetuno,
                                         int64_t tougoumoto_himokuno);
+    // Refuses (ActionRefused) a balance beyond what the book can hold.
     bool update_sisan_zankin_from_items(int64_t sisan_no);
 
     // --- last-used values per subcategory ---
@@ -58,29 +101,51 @@ public:
 
     // Changes whenever ItemsTblValues is replaced or changed, so a window can
     // tell whether the list it drew still stands for what the cache holds.
-    uint64_t items_generation() const { return items_generation_; }
-
-    // Highest Id of each table at its last count, by table index.
-    std::array<int64_t, 4> record_max{0, 0, 0, 0};
-
-    // Caches. Windows read them and never change them.
-    std::vector<rcdSisan> SisanTblValues;
-    std::unordered_map<int64_t, rcdSisan> SisanTblDict;
-    std::vector<rcdItems> ItemsTblValues;
-    std::vector<rcdHimoku> HimokuValues;
-    std::vector<rcdHimoku> HimokuTblValues;
-    std::unordered_map<int64_t, rcdHimoku> HimokuTblDict;
-    std::vector<rcdHimoku> HimokuHimoku;
-    std::vector<rcdHimoku> HimokuSisyutuKoumoku;
-    std::vector<rcdHimoku> HimokuSyuunyuKoumoku;
-    std::vector<int64_t> HimokuHVorderAll;
+    uint64_t items_generation() const { return mirror_.generation(); }
 
 private:
-    // What a failed entry write reports; the message names the operation.
+    std::array<int64_t, 4> record_max_{0, 0, 0, 0};
+    std::vector<rcdSisan> sisan_values_;
+    std::unordered_map<int64_t, rcdSisan> sisan_dict_;
+    std::vector<rcdItems> items_values_;
+    std::vector<rcdHimoku> himoku_values_;
+    std::vector<rcdHimoku> himoku_tbl_values_;
+    std::unordered_map<int64_t, rcdHimoku> himoku_tbl_dict_;
+    std::vector<rcdHimoku> himoku_himoku_;
+    std::vector<rcdHimoku> himoku_sisyutu_koumoku_;
+    std::vector<rcdHimoku> himoku_syuunyu_koumoku_;
+    std::vector<int64_t> himoku_hvorder_all_;
+
+public:
+    // Highest Id of each table at its last count, by table index.
+    const std::array<int64_t, 4>& record_max = record_max_;
+
+    // Caches, read-only outside the store.
+    const std::vector<rcdSisan>& SisanTblValues = sisan_values_;
+    const std::unordered_map<int64_t, rcdSisan>& SisanTblDict = sisan_dict_;
+    const std::vector<rcdItems>& ItemsTblValues = items_values_;
+    const std::vector<rcdHimoku>& HimokuValues = himoku_values_;
+    const std::vector<rcdHimoku>& HimokuTblValues = himoku_tbl_values_;
+    const std::unordered_map<int64_t, rcdHimoku>& HimokuTblDict = himoku_tbl_dict_;
+    const std::vector<rcdHimoku>& HimokuHimoku = himoku_himoku_;
+    const std::vector<rcdHimoku>& HimokuSisyutuKoumoku = himoku_sisyutu_koumoku_;
+    const std::vector<rcdHimoku>& HimokuSyuunyuKoumoku = himoku_syuunyu_koumoku_;
+    const std::vector<int64_t>& HimokuHVorderAll = himoku_hvorder_all_;
+
+private:
+    // Which of the operation's texts is the database's own error text.
+    enum class ErrorText { is_message, is_caption };
     struct DeletePlan;
 
-    [[noreturn]] void fail(const std::string& message, const std::string& caption);
-    static SQLite::Database open_book(StoreUi& ui, const std::string& db_path);
+    // Turns a database error into what the caller sees: a refusal for a lock
+    // held too long or an overflowing sum, else the failure that ends the
+    // program, with the operation's texts.
+    [[noreturn]] void fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where);
+
+    // Runs a write inside the open action, or as an action of its own;
+    // `table_idx` (or -1) is the table whose highest Id it changes.
+    void write_op(const std::string& fixed, ErrorText where, int table_idx,
+                  const std::function<void()>& body);
 
     std::vector<int64_t> write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
                                          std::vector<rcdItems>* written);
@@ -88,24 +153,18 @@ private:
                                           bool forced_delete);
     void delete_rows(const DeletePlan& plan);
     std::string asset_name(int64_t sisan_no) const;
-
-    // ItemsTblValues mirrors the book for one asset while the mirror is valid:
-    // the store's own entry writes apply their rows to it, so the redraw after
-    // a write needs no new read of a long list. Any change it did not apply
-    // (another connection's commit, a write here that did not keep the
-    // mirror) makes it invalid, and the next read goes to the book.
-    bool items_mirror_valid_for(int64_t sisan_id);
-    void items_mirror_record();
-    void items_mirror_apply(const std::vector<int64_t>& removed_ids,
-                            const std::vector<rcdItems>& written_rows);
-    int64_t data_version();
-
-    std::optional<int64_t> items_mirror_sisan_;
-    int64_t items_mirror_data_version_ = 0;
-    int64_t items_mirror_total_changes_ = 0;
-    uint64_t items_generation_ = 0;
     std::string himoku_display_name(const std::optional<int64_t>& himoku_no) const;
+    int64_t data_version();
+    void recount_all();
+    void reread_caches_after_rollback();
 
     StoreUi& ui_;
+    BookLock lock_;  // before DBCON: released after the connection is closed
     SQLite::Database DBCON;
+    ItemsMirror mirror_{items_values_};
+
+    Action* open_action_ = nullptr;
+    std::array<bool, 4> touched_in_action_{};
+    bool caches_read_in_action_ = false;
+    int64_t seen_data_version_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "tallendo_main_form.h"
+#include "windows/tallendo_main_form.h"
 
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
@@ -7,38 +7,41 @@
 
 #include <algorithm>
 
-#include "amount_text.h"
-#include "resource_path.h"
-#include "today.h"
+#include "ui_support/amount_text.h"
+#include "ui_support/resource_path.h"
+#include "ui_support/today.h"
+#include "ui_support/wx_text.h"
 
 namespace {
 
 const char* const kContactAddress = "tallendo-dev@example.com";
-
-wxString u8(const char* text) { return wxString::FromUTF8(text); }
-wxString u8(const std::string& text) { return wxString::FromUTF8(text); }
-
-enum Mode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
 
 const char* const kLabelNewRegister = "このデータを新規登録する";
 const char* const kLabelEditRegister = "このデータを編集登録する";
 const char* const kLabelDelete = "このデータを削除する";
 
 void notice(const char* message, const char* caption) { wxMessageBox(u8(message), u8(caption)); }
+void notice(const std::string& message, const std::string& caption) {
+    wxMessageBox(to_wx(message), to_wx(caption));
+}
 
 }  // namespace
 
 TallendoForm::TallendoForm(wxWindow* parent) : frmMain(parent), tallendosql(store_ui_) {
     png_file = get_path("Tallendo_about.png");
-    even_row_.SetBackgroundColour(wxColour("LIGHT BLUE"));
-    odd_row_.SetBackgroundColour(wxColour("white"));
+    even_row_.SetBackgroundColour(wxColour(list_row_colour_name(0)));
+    odd_row_.SetBackgroundColour(wxColour(list_row_colour_name(1)));
     tblItems->SetTextSource([this](long row, long column) { return items_cell_text(row, column); });
     tblItems->SetAttrSource([this](long row) { return row_colour(row); });
     cldData->SetDate(today_date());
     form_init();
 }
 
-std::optional<int64_t> TallendoForm::isint(const wxString& s) { return parse_amount(s); }
+std::optional<int64_t> TallendoForm::isint(const wxString& s) {
+    const ParsedAmount parsed = parse_amount(s);
+    if (parsed.status != ParsedAmount::Status::ok) return std::nullopt;
+    return parsed.value;
+}
 
 // ---------------------------------------------------------------- start and redraws
 
@@ -76,7 +79,7 @@ void TallendoForm::init_table() {
         } else {
             selectedSisan = *it;
             selectedSisanRowNoInTbl = static_cast<int>(it - assets.begin());
-            lblSisanmei->SetLabelText(u8(it->Namae) + u8(" の 収支"));
+            lblSisanmei->SetLabelText(to_wx(it->Namae) + u8(" の 収支"));
         }
         pltItems->Layout();
     }
@@ -101,12 +104,11 @@ void TallendoForm::draw_sisan_table() {
     const auto& assets = tallendosql.SisanTblValues;
     for (size_t i = 0; i < assets.size(); ++i) {
         const long row = tblSisan->InsertItem(static_cast<long>(i), wxString::Format("%zu", i + 1));
-        tblSisan->SetItem(row, 1, u8(assets[i].Namae));
+        tblSisan->SetItem(row, 1, to_wx(assets[i].Namae));
         tblSisan->SetItem(row, 2, format_amount(assets[i].Zankin));
-        tblSisan->SetItemBackgroundColour(row, wxColour(i % 2 == 0 ? "LIGHT BLUE" : "white"));
+        tblSisan->SetItemBackgroundColour(row, wxColour(list_row_colour_name(row)));
         // Wrapping, like the entry list's running balance: never undefined.
-        total = static_cast<int64_t>(static_cast<uint64_t>(total) +
-                                     static_cast<uint64_t>(assets[i].Zankin));
+        total = wrapping_balance_after(total, kind_syuunyuu, assets[i].Zankin);
     }
     tblSisan->Thaw();
     lblSisanGoukei->SetLabel(u8("合計  : ") + format_amount(total) + u8(" 円"));
@@ -116,19 +118,19 @@ void TallendoForm::draw_sisan_table() {
 void TallendoForm::set_cmbhimoku() {
     tallendosql.read_from_himoku();
     cmbHimokuItems.clear();
-    const int kind = rbtnBtype->GetSelection() + 1;
-    if (kind == kind_sisyutu || kind == kind_syuunyuu) {
+    const int64_t kind = chosen_kind();
+    if (!is_transfer_kind(kind)) {
         const auto& koumoku = kind == kind_sisyutu ? tallendosql.HimokuSisyutuKoumoku
                                                    : tallendosql.HimokuSyuunyuKoumoku;
-        for (const auto& k : koumoku) cmbHimokuItems.emplace_back(k.Id, u8(k.Namae));
+        for (const auto& k : koumoku) cmbHimokuItems.emplace_back(k.Id, to_wx(k.Namae));
     } else {
-        for (const auto& s : tallendosql.SisanTblValues) cmbHimokuItems.emplace_back(s.Id, u8(s.Namae));
+        for (const auto& s : tallendosql.SisanTblValues) cmbHimokuItems.emplace_back(s.Id, to_wx(s.Namae));
     }
     wxArrayString texts;
     texts.reserve(cmbHimokuItems.size());
     for (const auto& item : cmbHimokuItems) texts.Add(item.second);
     cmbHimoku->Set(texts);
-    if (!cmbHimokuItems.empty()) cmbHimoku->SetSelection(0);
+    show_combo_choice(cmbHimokuItems.empty() ? wxNOT_FOUND : 0);
 }
 
 // ---------------------------------------------------------------- entry list
@@ -137,7 +139,7 @@ void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_n
                                     int64_t syokikingaku) {
     tallendosql.read_from_items(sisan_id, sisan_namae);
     // SetLabelText: an asset name is shown as written, "&" included.
-    lblSisanmei->SetLabelText(u8(sisan_namae) + u8(" の 収支"));
+    lblSisanmei->SetLabelText(to_wx(sisan_namae) + u8(" の 収支"));
     lblToday->ChangeValue(today_date().Format(u8("%Y年%m月%d日")));
     pltItems->Layout();
 
@@ -149,10 +151,7 @@ void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_n
         const rcdItems& e = items[i];
         // Wrapping arithmetic: absurd amounts written by other means must not
         // make the list undefined; entries made here never come near the limit.
-        const uint64_t amount = static_cast<uint64_t>(e.Kingaku);
-        const bool subtracts = e.SyubetuNo == kind_sisyutu || e.SyubetuNo == kind_idou_sisyutu;
-        balance = static_cast<int64_t>(subtracts ? static_cast<uint64_t>(balance) - amount
-                                                 : static_cast<uint64_t>(balance) + amount);
+        balance = wrapping_balance_after(balance, e.SyubetuNo, e.Kingaku);
         drawn_balances_[i] = balance;
     }
 
@@ -180,20 +179,20 @@ wxString TallendoForm::items_cell_text(long row, long column) const {
     const rcdItems* drawn = drawn_item(row);
     if (drawn == nullptr) return wxString();
     const rcdItems& e = *drawn;
-    const bool is_income = e.SyubetuNo == kind_syuunyuu || e.SyubetuNo == kind_idou_syuunyuu;
+    const bool is_income = adds_to_balance(e.SyubetuNo);
     switch (column) {
         case 0: return wxString::Format("%ld", row + 1);
-        case 1: return u8(e.Hizuke);
+        case 1: return to_wx(e.Hizuke);
         case 2: {
             if (e.SyubetuNo == kind_idou_sisyutu || e.SyubetuNo == kind_idou_syuunyuu) {
                 const auto& assets = tallendosql.SisanTblDict;
                 auto it = e.IdouSisanNo ? assets.find(*e.IdouSisanNo) : assets.end();
-                const wxString name = it == assets.end() ? wxString("???") : u8(it->second.Namae);
+                const wxString name = it == assets.end() ? wxString("???") : to_wx(it->second.Namae);
                 return name + u8(e.SyubetuNo == kind_idou_sisyutu ? " への出金" : " からの入金");
             }
             const auto& himoku = tallendosql.HimokuTblDict;
             auto it = e.HimokuNo ? himoku.find(*e.HimokuNo) : himoku.end();
-            return it == himoku.end() ? wxString("???") : u8(it->second.Namae);
+            return it == himoku.end() ? wxString("???") : to_wx(it->second.Namae);
         }
         case 3: return is_income ? format_amount(e.Kingaku) : wxString();
         case 4: return is_income ? wxString() : format_amount(e.Kingaku);
@@ -238,8 +237,8 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     const std::optional<int64_t> target = is_transfer_kind(e.SyubetuNo) ? e.IdouSisanNo : e.HimokuNo;
     auto it = std::find_if(cmbHimokuItems.begin(), cmbHimokuItems.end(),
                            [&](const auto& item) { return target && item.first == *target; });
-    cmbHimoku->SetSelection(it == cmbHimokuItems.end() ? wxNOT_FOUND
-                                                       : static_cast<int>(it - cmbHimokuItems.begin()));
+    show_combo_choice(it == cmbHimokuItems.end() ? wxNOT_FOUND
+                                                 : static_cast<int>(it - cmbHimokuItems.begin()));
 
     if (e.Tuki >= 1 && e.Tuki <= 12 && e.Hi >= 1 &&
         e.Hi <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(e.Tuki - 1),
@@ -249,10 +248,15 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
                                     static_cast<int>(e.Nen)));
     }
     txtKingaku->ChangeValue(wxString::Format("%lld", static_cast<long long>(e.Kingaku)));
-    txtBikou->ChangeValue(u8(e.Bikou));
+    txtBikou->ChangeValue(to_wx(e.Bikou));
+    // What the field really shows: it may hold less than the note.
+    loaded_note_ = LoadedNote{txtBikou->GetValue(), e.Bikou};
 }
 
-void TallendoForm::forget_selected_entry() { selectedItemRowNoInTbl = -1; }
+void TallendoForm::forget_selected_entry() {
+    selectedItemRowNoInTbl = -1;
+    loaded_note_.reset();
+}
 
 // ---------------------------------------------------------------- entry form
 
@@ -287,6 +291,17 @@ void TallendoForm::rbtnDtypeOnRadioBox(wxCommandEvent& /*event*/) {
 
 void TallendoForm::rbtnBtypeOnRadioBox(wxCommandEvent& /*event*/) { set_cmbhimoku(); }
 
+// The radio box lists the kinds in their code order.
+int64_t TallendoForm::chosen_kind() const { return rbtnBtype->GetSelection() + 1; }
+
+// A read-only combo on GTK keeps showing its last text when its selection is
+// taken away; with no choice it must show nothing, or the user sees a choice
+// that the button will not use.
+void TallendoForm::show_combo_choice(int index) {
+    cmbHimoku->SetSelection(index);
+    if (index == wxNOT_FOUND) cmbHimoku->ChangeValue(wxEmptyString);
+}
+
 std::optional<int64_t> TallendoForm::chosen_combo_id() const {
     const int choice = cmbHimoku->GetSelection();
     if (choice < 0 || static_cast<size_t>(choice) >= cmbHimokuItems.size()) return std::nullopt;
@@ -296,7 +311,7 @@ std::optional<int64_t> TallendoForm::chosen_combo_id() const {
 void TallendoForm::cmbHimokuOnCombobox(wxCommandEvent& /*event*/) {
     // Last-used values are kept per subcategory; a counterpart asset has none,
     // so picking one leaves the amount and note as they are.
-    if (is_transfer_kind(rbtnBtype->GetSelection() + 1)) return;
+    if (is_transfer_kind(chosen_kind())) return;
     const std::optional<int64_t> id = chosen_combo_id();
     if (!id) return;
     const std::optional<rcdLastItems> last = tallendosql.select_lastitem(*id);
@@ -305,114 +320,94 @@ void TallendoForm::cmbHimokuOnCombobox(wxCommandEvent& /*event*/) {
         txtBikou->ChangeValue(wxEmptyString);
     } else {
         txtKingaku->ChangeValue(wxString::Format("%lld", static_cast<long long>(last->Kingaku)));
-        txtBikou->ChangeValue(u8(last->Bikou));
+        txtBikou->ChangeValue(to_wx(last->Bikou));
     }
 }
 
-void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
-    const int mode = rbtnDtype->GetSelection();
-    std::optional<rcdItems> stored;  // E, the entry an edit or deletion works on
-    if (mode == mode_edit || mode == mode_delete) {
-        if (selectedItemRowNoInTbl < 0 ||
-            drawn_item(selectedItemRowNoInTbl) == nullptr) {
-            notice("編集または削除処理", "対象のitemをクリックし選択（指定）してでなければなりません");
-            return;
-        }
-        stored = *drawn_item(selectedItemRowNoInTbl);
+EntryFormInput TallendoForm::read_entry_form() const {
+    EntryFormInput in;
+    in.mode = rbtnDtype->GetSelection();
+    const rcdItems* drawn = selectedItemRowNoInTbl < 0 ? nullptr : drawn_item(selectedItemRowNoInTbl);
+    in.entry_selected = drawn != nullptr;
+    if (drawn != nullptr) in.selected_entry = *drawn;
+    if (selectedSisan && tallendosql.SisanTblDict.count(selectedSisan->Id) != 0) {
+        in.sisan_id = selectedSisan->Id;
     }
-
+    in.kind = chosen_kind();
     const wxDateTime date = cldData->GetDate();
-    const int nen = date.GetYear();
-    const int tuki = date.GetMonth() + 1;
-    const int hi = date.GetDay();
+    in.nen = date.GetYear();
+    in.tuki = date.GetMonth() + 1;
+    in.hi = date.GetDay();
+    in.chosen_id = chosen_combo_id();
+    in.kingaku_text = txtKingaku->GetValue();
+    const wxString bikou = txtBikou->GetValue();
+    const bool note_untouched = in.mode == mode_edit && loaded_note_ && bikou == loaded_note_->shown;
+    in.bikou = note_untouched ? loaded_note_->stored : bikou.utf8_string();
+    return in;
+}
 
-    if (!selectedSisan || tallendosql.SisanTblDict.count(selectedSisan->Id) == 0) {
-        notice("資産が指定されてない", "資産をクリックし選択（指定）してでなければなりません");
+void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
+    const std::variant<EntryRefusal, EntryWrite> checked = check_entry_form(read_entry_form());
+    if (const auto* refusal = std::get_if<EntryRefusal>(&checked)) {
+        notice(refusal->message, refusal->caption);
         return;
     }
-    const int64_t sisan_id = selectedSisan->Id;
+    if (!write_entry(std::get<EntryWrite>(checked))) return;
+    redraw_after_write();
+}
 
-    const int64_t kind = rbtnBtype->GetSelection() + 1;
-    const bool transfer = is_transfer_kind(kind);
-    const std::optional<int64_t> chosen = chosen_combo_id();
-    if (!chosen) {
-        if (transfer) {
-            notice("移動先の資産が指定されてない",
-                   "移動先の資産を選択（指定）してでなければなりません");
-        } else {
-            notice("費目が指定されてない", "費目の項目を選択（指定）してでなければなりません");
+bool TallendoForm::write_entry(const EntryWrite& w) {
+    try {
+        // The entry, its last-used values and every balance it touches are
+        // one transaction: a failure or a kill leaves the book as before.
+        TallendoSQL::Action action(tallendosql);
+        if (w.stored) tallendosql.ensure_entry_unchanged(*w.stored);
+        // Read inside the action: the Ids are free until it ends.
+        const int64_t h = tallendosql.record_max[items_tbl_idx];
+        const NextIds next_id_s = is_transfer_kind(w.kind) ? NextIds{h + 1, h + 2} : NextIds{h + 1, -1};
+        std::vector<int64_t> affected;
+        switch (w.call) {
+            case EntryWrite::Call::insert:
+                affected = tallendosql.insert_item(w.kind, w.item, next_id_s);
+                break;
+            case EntryWrite::Call::update:
+                affected = tallendosql.update_item(w.kind, w.item);
+                break;
+            case EntryWrite::Call::update_2:
+                affected = tallendosql.update_2items(w.kind, w.item, *w.stored, next_id_s);
+                break;
+            case EntryWrite::Call::remove:
+                affected = tallendosql.delete_item(w.kind, w.item);
+                break;
         }
-        return;
+        if (w.remember_last_used) remember_last_used(w.item);
+        for (int64_t sisan : affected) tallendosql.update_sisan_zankin_from_items(sisan);
+        action.commit();
+        return true;
+    } catch (const EntryChanged& changed) {
+        notice(changed.message, changed.caption);
+        // The list no longer shows the book: read it again, so the user
+        // chooses among what is stored now.
+        redraw_after_write();
+        return false;
+    } catch (const ActionRefused& refused) {
+        notice(refused.message, refused.caption);
+        return false;
     }
+}
 
-    const int64_t h = tallendosql.record_max[items_tbl_idx];
-    const NextIds next_id_s = transfer ? NextIds{h + 1, h + 2} : NextIds{h + 1, -1};
-    if (transfer && *chosen == sisan_id) {
-        notice("資産移動の指定エラー", "移動元と移動先が同じです");
-        return;
-    }
-
-    const std::optional<int64_t> kingaku = isint(txtKingaku->GetValue());
-    if (!kingaku) {
-        notice("金額欄", "数字以外の文字が入っています。");
-        return;
-    }
-    const std::string bikou = txtBikou->GetValue().utf8_string();
-
-    rcdItemsEdit item;
-    std::vector<int64_t> affected;
-    if (mode == mode_delete) {
-        const rcdItems& e = *stored;
-        const bool stored_transfer = is_transfer_kind(e.SyubetuNo);
-        item.Id = {e.Id, stored_transfer ? e.IdouId : -1};
-        item.Hizuke = e.Hizuke;
-        item.Nen = e.Nen;
-        item.Tuki = e.Tuki;
-        item.Hi = e.Hi;
-        item.SisanNo = e.SisanNo;
-        item.SyubetuNo = e.SyubetuNo;
-        item.HimokuNo = e.HimokuNo;
-        if (stored_transfer && e.IdouSisanNo) item.IdouSisanNo = std::make_pair(*e.IdouSisanNo, e.SisanNo);
-        item.Kingaku = e.Kingaku;
-        item.Bikou = e.Bikou;
-        affected = tallendosql.delete_item(e.SyubetuNo, item);
+void TallendoForm::remember_last_used(const rcdItemsEdit& item) {
+    const int64_t himoku = *item.HimokuNo;
+    const rcdLastItems last{himoku, item.Nen * 10000 + item.Tuki * 100 + item.Hi, item.Kingaku,
+                            item.Bikou};
+    if (!tallendosql.select_lastitem(himoku)) {
+        tallendosql.insert_lastItem(last);
     } else {
-        if (stored) {
-            item.Id = {stored->Id, is_transfer_kind(stored->SyubetuNo) ? stored->IdouId : -1};
-        }
-        item.Hizuke = wxString::Format("%d/%d/%d", nen, tuki, hi).utf8_string();
-        item.Nen = nen;
-        item.Tuki = tuki;
-        item.Hi = hi;
-        item.SisanNo = sisan_id;
-        item.SyubetuNo = kind;
-        if (transfer) {
-            item.IdouSisanNo = std::make_pair(*chosen, sisan_id);
-        } else {
-            item.HimokuNo = *chosen;
-        }
-        item.Kingaku = *kingaku;
-        item.Bikou = bikou;
-
-        if (mode == mode_new) {
-            affected = tallendosql.insert_item(kind, item, next_id_s);
-        } else if (!transfer && !is_transfer_kind(stored->SyubetuNo)) {
-            affected = tallendosql.update_item(kind, item);
-        } else {
-            affected = tallendosql.update_2items(kind, item, *stored, next_id_s);
-        }
+        tallendosql.update_lastitem(last);
     }
+}
 
-    if (mode == mode_new && !transfer) {
-        const rcdLastItems last{*chosen, nen * 10000LL + tuki * 100LL + hi, *kingaku, bikou};
-        if (!tallendosql.select_lastitem(*chosen)) {
-            tallendosql.insert_lastItem(last);
-        } else {
-            tallendosql.update_lastitem(last);
-        }
-    }
-
-    for (int64_t sisan : affected) tallendosql.update_sisan_zankin_from_items(sisan);
+void TallendoForm::redraw_after_write() {
     draw_sisan_table();
     draw_items_table(selectedSisan->Id, selectedSisan->Namae, selectedSisan->SyokiKingaku);
 }

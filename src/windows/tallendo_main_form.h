@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "TallendoFormWithWXFB.h"
-#include "TallendoSQL.h"
-#include "wx_store_ui.h"
+#include "forms/TallendoFormWithWXFB.h"
+#include "store/TallendoSQL.h"
+#include "ui_support/wx_store_ui.h"
+#include "windows/entry_form_check.h"
 
 class TallendoForm : public frmMain {
 public:
@@ -24,7 +25,7 @@ public:
     void set_cmbhimoku();
     void draw_items_table(int64_t sisan_id, const std::string& sisan_namae, int64_t syokikingaku);
 
-    // The amount field's number, or none.
+    // The amount field's number, or none (not a number, or beyond fifteen digits).
     static std::optional<int64_t> isint(const wxString& s);
 
     wxAboutDialogInfo about_info() const;
@@ -56,9 +57,28 @@ protected:
 private:
     wxString items_cell_text(long row, long column) const;
     wxItemAttr* row_colour(long row);
+    int64_t chosen_kind() const;  // the kind that rbtnBtype shows
     std::optional<int64_t> chosen_combo_id() const;
+    void show_combo_choice(int index);
     void forget_selected_entry();
     void set_ok_label_new_if_edit_or_delete();
+
+    // The button's four steps: read the form, check it (entry_form_check),
+    // write it as one action, and show the book as it now stands.
+    EntryFormInput read_entry_form() const;
+    // False when the store refused the action; nothing was written then.
+    bool write_entry(const EntryWrite& w);
+    void remember_last_used(const rcdItemsEdit& item);
+    void redraw_after_write();
+
+    // The note of the selected entry as loaded into the note field: while the
+    // field still shows it, an edit keeps the stored note byte for byte (the
+    // one-line field cannot hold every note a book may have).
+    struct LoadedNote {
+        wxString shown;
+        std::string stored;
+    };
+    std::optional<LoadedNote> loaded_note_;
 
     // The list shows the store's entry cache as it was at its last drawing;
     // once another window replaces the cache, no row stands for an entry.

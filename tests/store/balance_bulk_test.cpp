@@ -44,7 +44,7 @@ class EntryBalance : public testing::TestWithParam<BalanceCase> {};
 
 TEST_P(EntryBalance, IsOpeningAmountPlusIncomingMinusOutgoing) {
     StoreOnBook s(kBalanceRows);
-    EXPECT_TRUE(s.store->update_sisan_zankin_from_items(GetParam().sisan_no));
+    s.store->update_sisan_zankin_from_items(GetParam().sisan_no);
     EXPECT_EQ(stored_row(s.book, "Sisan", GetParam().sisan_no).at(3), GetParam().zankin);
 }
 
@@ -66,14 +66,18 @@ TEST(EntryBalanceOther, OnlyTheNamedAssetChangesAndCachesStayAsRead) {
     EXPECT_EQ(s.store->SisanTblDict.at(1).Zankin, 130);
 }
 
-TEST(EntryBalanceOther, AnAssetTheStoreHasNotReadIsLeftAlone) {
+TEST(EntryBalanceOther, TakesTheOpeningAmountAsStoredAndSkipsAMissingAsset) {
     StoreOnBook s(kBalanceRows);
-    s.book.exec("INSERT INTO Sisan VALUES (8, 'new', 100, 55)");
+    // Added and changed by another program after the store read the assets.
+    s.book.exec("INSERT INTO Sisan VALUES (8, 'new', 100, 55); UPDATE Sisan SET SyokiKingaku = 200 WHERE Id = 1");
+    s.store->update_sisan_zankin_from_items(8);
+    s.store->update_sisan_zankin_from_items(1);
     const std::string before = dump_rows(s.book);
+    s.store->update_sisan_zankin_from_items(99);
 
-    EXPECT_TRUE(s.store->update_sisan_zankin_from_items(8));
-    EXPECT_TRUE(s.store->update_sisan_zankin_from_items(99));
     EXPECT_EQ(dump_rows(s.book), before);
+    EXPECT_THAT(int_column(s.book, "SELECT Zankin FROM Sisan WHERE Id IN (1, 8) ORDER BY Id"),
+                ElementsAre(230, 100));
 }
 
 // Entries of 昼食 (12) and 夕食 (13), an income of 給料 (21) and a transfer.

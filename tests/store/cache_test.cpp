@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_sql.h"
 #include "store_test_book.h"
 
 namespace {
@@ -202,11 +203,15 @@ std::vector<std::string> described(const std::vector<rcdItems>& rows) {
 }
 
 // What a second store, which has seen none of the writes, reads from the book.
+// What a store opening the book now would list (the book is open in ours, so
+// through a connection of the test's own, with the store's statement).
 std::vector<std::string> fresh_read(const TempBook& book, int64_t sisan_id) {
-    FakeStoreUi ui;
-    TallendoSQL fresh(ui, book.db_path());
-    fresh.read_from_items(sisan_id, "");
-    return described(fresh.ItemsTblValues);
+    SQLite::Database db = book.open();
+    store_sql::RawQuery q(db, store_sql::kSelectItemsOfAsset);
+    q.bind(1, sisan_id);
+    std::vector<rcdItems> rows;
+    while (q.step()) rows.push_back(store_sql::items_from_row(q.get()));
+    return described(rows);
 }
 
 TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {

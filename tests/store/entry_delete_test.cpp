@@ -90,7 +90,7 @@ class EntryDeletePair : public testing::TestWithParam<PairCase> {};
 // The transfer 財布 → 銀行 as rows 101 and 102; the user selects one half.
 rcdItemsEdit selected_half(TallendoSQL& store, int64_t id) {
     const std::optional<rcdItems> r = store.read_from_items_1record(id);
-    EXPECT_TRUE(r.has_value());
+    if (!r || !r->IdouSisanNo) throw std::runtime_error("no transfer half " + std::to_string(id));
     rcdItemsEdit item =
         transfer_edit(r->SisanNo, r->SyubetuNo, *r->IdouSisanNo, r->Kingaku, r->Bikou);
     item.Id = {r->Id, r->IdouId};

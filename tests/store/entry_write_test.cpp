@@ -222,35 +222,13 @@ TEST(EntryUpdate2Items, AFailedWriteOfTheEditedEntryKeepsTheStoredOne) {
     try {
         store.update_2items(1, pair_edited_into_expense(), *selected, NextIds{103});
         FAIL() << "the failed insertion went unreported";
-    } catch (const StoreFatal& e) {
+    } catch (const StoreFailure& e) {
         EXPECT_EQ(e.message, "Items テーブルへのデータ新規挿入エラー");
         EXPECT_EQ(e.caption, "injected");
     }
     EXPECT_EQ(dump_rows(s.book), before);
     // Nothing is left open: another connection can still write.
     EXPECT_NO_THROW(s.book.exec("DROP TRIGGER fail_new_row"));
-}
-
-TEST(EntryUpdate2ItemsDeathTest, AProgramEndedByAFailedWriteLeavesTheStoredEntry) {
-    // Forked, so the child works on this test's book and we can look at it afterwards.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    TempBook book;
-    book.exec(kPairWithFailingInsert);
-    const std::string before = dump_rows(book);
-
-    EXPECT_EXIT(
-        {
-            PrintingStoreUi ui;
-            TallendoSQL store(ui, book.db_path());
-            const std::optional<rcdItems> selected = store.read_from_items_1record(101);
-            if (selected)
-                store.update_2items(1, pair_edited_into_expense(), *selected, NextIds{103});
-        },
-        testing::ExitedWithCode(1),
-        "BOX message=\\[Items テーブルへのデータ新規挿入エラー\\] caption=\\[injected\\]");
-
-    EXPECT_EQ(dump_rows(book), before);
-    EXPECT_EQ(stored_row(book, "Items", 102).at(5), "integer:6");
 }
 
 }  // namespace

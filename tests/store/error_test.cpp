@@ -41,7 +41,7 @@ TEST_P(ErrorPolicy, ShowsOneBoxWithTheTextsInTheirPlacesAndChangesNothing) {
     try {
         c.act(*s.store);
         FAIL() << "no error reported";
-    } catch (const StoreFatal& e) {
+    } catch (const StoreFailure& e) {
         EXPECT_EQ(e.message, c.message);
         EXPECT_EQ(e.caption, c.caption);
     }
@@ -114,14 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
             "CREATE TRIGGER t BEFORE UPDATE ON Sisan BEGIN SELECT RAISE(ABORT, 'injected'); END;",
             [](TallendoSQL& st) { st.update_sisan_zankin_from_items(6); }, "資産の残金計算のエラー",
             "injected"},
-        // The cached opening amount is what counts, so the asset is re-read first.
-        ErrorCase{"ABalanceBeyondTheIntegerRange",
-                  "UPDATE Sisan SET SyokiKingaku = 9223372036854775807 WHERE Id = 6",
-                  [](TallendoSQL& st) {
-                      st.read_from_sisan();
-                      st.update_sisan_zankin_from_items(6);
-                  },
-                  "資産の残金計算のエラー", "integer overflow"},
         ErrorCase{"ReadingLastUsedValues", "DROP TABLE LastItems",
                   [](TallendoSQL& st) { st.select_lastitem(12); },
                   "LastItemsテーブルからの読み込みエラー。処理を中止します。",
@@ -146,31 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ErrorRecordMax, AFailedCountMarksTheTableMinusOne) {
     StoreOnBook s;
     s.book.exec("DROP TABLE Items");
-    EXPECT_THROW(s.store->set_record_max(items_tbl_idx), StoreFatal);
+    EXPECT_THROW(s.store->set_record_max(items_tbl_idx), StoreFailure);
     EXPECT_EQ(s.store->record_max[items_tbl_idx], -1);
     EXPECT_EQ(s.store->record_max[himoku_tbl_idx], 21);
-}
-
-TEST(ErrorRecordMax, AFailedCommitNamesItAndMarksTheTableMinusOne) {
-    StoreOnBook s;
-    // A reader in an open transaction keeps its shared lock, so the store cannot commit.
-    SQLite::Database reader = s.book.open();
-    reader.exec("BEGIN");
-    {
-        SQLite::Statement q(reader, "SELECT count(*) FROM Items");
-        q.executeStep();
-    }
-
-    try {
-        s.store->insert_item(1, entry_edit(1, 1, 12, 500), NextIds{101});
-        FAIL() << "no error reported";
-    } catch (const StoreFatal& e) {
-        EXPECT_EQ(e.message, "database is locked");
-        EXPECT_EQ(e.caption, "comitエラーItemsテーブルからの  MAX(Id) 読み込みエラー");
-    }
-    EXPECT_EQ(s.store->record_max[items_tbl_idx], -1);
-    reader.exec("ROLLBACK");
-    EXPECT_TRUE(stored_row(s.book, "Items", 101).empty());
 }
 
 class ErrorMissingTable : public testing::TestWithParam<const char*> {};
@@ -183,7 +153,7 @@ TEST_P(ErrorMissingTable, StopsAtTheFirstCountNamingTheTable) {
     try {
         TallendoSQL store(ui, book.db_path());
         FAIL() << "opened a book without " << table;
-    } catch (const StoreFatal& e) {
+    } catch (const StoreFailure& e) {
         EXPECT_EQ(e.message, "no such table: " + table);
         EXPECT_EQ(e.caption, table + "テーブルからの  MAX(Id) 読み込みエラー");
     }
@@ -202,46 +172,11 @@ TEST(ErrorMissingBook, StopsWithTheMessageAndMakesNoFile) {
     try {
         TallendoSQL store(ui);
         FAIL() << "opened a book that does not exist";
-    } catch (const StoreFatal& e) {
+    } catch (const StoreFailure& e) {
         EXPECT_EQ(e.message, "Tallendo.db がありません。処理を中止します。");
         EXPECT_EQ(e.caption, "from Tallendo");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
-}
-
-// These children must work in this test's folder so that we can look at what
-// they left, hence forked rather than re-run.
-TEST(ErrorDeathTest, AMissingBookEndsTheProgramWithStatusOneAndMakesNoFile) {
-    GTEST_FLAG_SET(death_test_style, "fast");
-    TempBook folder(/*create=*/false);
-    WorkingDir here(folder.dir());
-
-    EXPECT_EXIT(
-        {
-            PrintingStoreUi ui;
-            TallendoSQL store(ui);
-        },
-        testing::ExitedWithCode(1),
-        "BOX message=\\[Tallendo\\.db がありません。処理を中止します。\\] caption=\\[from "
-        "Tallendo\\]");
-    EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
-}
-
-TEST(ErrorDeathTest, ABookWithoutATableEndsTheProgramWithStatusOne) {
-    // Forked, so the child's book is the parent's and is removed with it.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    TempBook book;
-    book.exec("DROP TABLE LastItems");
-
-    EXPECT_EXIT(
-        {
-            PrintingStoreUi ui;
-            TallendoSQL store(ui, book.db_path());
-        },
-        testing::ExitedWithCode(1),
-        "BOX message=\\[no such table: LastItems\\] caption=\\[LastItemsテーブルからの  "
-        "MAX\\(Id\\) "
-        "読み込みエラー\\]");
 }
 
 }  // namespace

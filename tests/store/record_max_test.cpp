@@ -62,22 +62,30 @@ TEST(RecordMax, AnEmptiedTableKeepsItsLastCountSoNumberingGoesOnAboveIt) {
     EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items"), ElementsAre(102));
 }
 
-TEST(RecordMax, IsRecountedForTheTableEachWriteTouchedOnly) {
+TEST(RecordMax, RowsAnotherProgramWroteAreCountedBeforeTheNextWrite) {
     StoreOnBook s;
     TallendoSQL& store = *s.store;
-    // Rows written behind the store's back show up only when their table is recounted.
     s.book.exec(
         "INSERT INTO Sisan VALUES (30, 'x', 0, 0);"
         "INSERT INTO Items VALUES (150, '2021/1/1', 2021, 1, 1, 30, 2, 21, NULL, -1, 1, '');");
+    EXPECT_EQ(store.record_max[items_tbl_idx], 100);  // not seen until the next write
 
-    store.update_sisan_zankin_from_items(1);
-    EXPECT_EQ(store.record_max[sisan_tbl_idx], 30);
-    EXPECT_EQ(store.record_max[items_tbl_idx], 100);
+    // The Id the form reads inside the action is above the other program's row.
+    {
+        TallendoSQL::Action action(store);
+        EXPECT_EQ(store.record_max[items_tbl_idx], 150);
+        EXPECT_EQ(store.record_max[sisan_tbl_idx], 30);
+        store.insert_item(1, entry_edit(1, 1, 12, 500), NextIds{store.record_max[items_tbl_idx] + 1});
+        action.commit();
+    }
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 150, 151));
+}
 
-    // The last-used values commit without a recount.
+TEST(RecordMax, LastUsedValuesCommitWithoutARecount) {
+    StoreOnBook s;
+    TallendoSQL& store = *s.store;
     store.insert_lastItem(rcdLastItems{12, 20210709, 500, ""});
     EXPECT_EQ(store.record_max[lastitems_tbl_idx], 0);
-
     store.set_record_max(lastitems_tbl_idx);
     EXPECT_EQ(store.record_max[lastitems_tbl_idx], 12);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "book_invariants.h"
+#include "store/store_sql.h"
 #include "temp_book.h"
 
 namespace {
@@ -114,7 +115,7 @@ std::string query_plan(SQLite::Database& db, const std::string& sql) {
 
 struct PlanCase {
     const char* what;
-    const char* sql;        // as the store runs it
+    std::string (*sql)();   // the store's own statement
     const char* index_use;  // pattern expected in the plan; empty when the key alone serves
     bool may_scan;          // a full pass in index order is the point of the query
 };
@@ -131,30 +132,28 @@ TEST_P(SchemaQueryPlan, FindsRowsThroughAnIndexWithoutSorting) {
     const PlanCase& c = GetParam();
     TempBook book;
     SQLite::Database db = book.open();
-    const std::string plan = query_plan(db, c.sql);
+    const std::string sql = c.sql();
+    const std::string plan = query_plan(db, sql);
     if (*c.index_use != '\0') {
         EXPECT_THAT(plan, testing::ContainsRegex(c.index_use));
     }
     if (!c.may_scan) {
-        EXPECT_THAT(plan, testing::Not(testing::HasSubstr("SCAN"))) << c.sql;
+        EXPECT_THAT(plan, testing::Not(testing::HasSubstr("SCAN"))) << sql;
     }
-    EXPECT_THAT(plan, testing::Not(testing::HasSubstr("TEMP B-TREE"))) << c.sql;
+    EXPECT_THAT(plan, testing::Not(testing::HasSubstr("TEMP B-TREE"))) << sql;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoreQueries, SchemaQueryPlan,
     testing::Values(
-        PlanCase{"EntryList", "SELECT * FROM Items WHERE SisanNo = ? ORDER BY Nen, Tuki, Hi, Id",
-                 kAnyIndex, false},
-        PlanCase{"Balance",
-                 "SELECT coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-                 " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0)"
-                 " FROM Items WHERE SisanNo = ?",
-                 "USING COVERING INDEX", false},
-        PlanCase{"EntriesOfSubcategory", "DELETE FROM Items WHERE HimokuNo = ?", kAnyIndex, false},
-        PlanCase{"CategoriesInOrder", "SELECT * FROM Himoku ORDER BY HVorder, KVorder", kAnyIndex,
-                 true},
-        PlanCase{"HighestId", "SELECT MAX(Id) FROM Items", "", false}),
+        PlanCase{"EntryList", [] { return store_sql::kSelectItemsOfAsset; }, kAnyIndex, false},
+        PlanCase{"Balance", [] { return store_sql::kBalanceSums; }, "USING COVERING INDEX", false},
+        PlanCase{"EntriesOfSubcategory", [] { return store_sql::kDeleteItemsOfHimoku; }, kAnyIndex,
+                 false},
+        PlanCase{"CategoriesInOrder", [] { return store_sql::kSelectHimoku; }, kAnyIndex, true},
+        PlanCase{"OneEntry", [] { return store_sql::kSelectItemById; }, "", false},
+        PlanCase{"HighestId", [] { return store_sql::max_id_statement(items_tbl_idx); }, "",
+                 false}),
     [](const testing::TestParamInfo<PlanCase>& p) { return std::string(p.param.what); });
 
 }  // namespace

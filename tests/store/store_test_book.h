@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TallendoSQL.h"
+#include "store/TallendoSQL.h"
 #include "fake_store_ui.h"
 #include "temp_book.h"
 

@@ -6,8 +6,11 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "store/store_sql.h"
 
 namespace book_invariants {
 
@@ -46,16 +49,26 @@ inline std::vector<std::string> himoku_hierarchy_violations(SQLite::Database& db
         " GROUP BY Hno, KVorder HAVING count(*) > 1");
 }
 
-// Every stored balance is the opening amount plus kinds 2 and 4 minus kinds 1 and 3.
+// Every stored balance is what the store's balance rule makes of the entries.
 inline std::vector<std::string> balance_violations(SQLite::Database& db) {
-    return rows_as_text(
-        db,
-        "SELECT s.Id, s.Zankin, s.SyokiKingaku"
-        " + (SELECT coalesce(sum(Kingaku), 0) FROM Items i"
-        "    WHERE i.SisanNo = s.Id AND i.SyubetuNo IN (2, 4))"
-        " - (SELECT coalesce(sum(Kingaku), 0) FROM Items i"
-        "    WHERE i.SisanNo = s.Id AND i.SyubetuNo IN (1, 3)) AS expected"
-        " FROM Sisan s WHERE typeof(s.Zankin) <> 'integer' OR s.Zankin <> expected");
+    std::vector<std::string> out;
+    SQLite::Statement assets(db, "SELECT Id, SyokiKingaku, Zankin, typeof(Zankin) FROM Sisan");
+    SQLite::Statement sums(db, store_sql::kBalanceSums);
+    while (assets.executeStep()) {
+        const int64_t id = assets.getColumn(0).getInt64();
+        sums.reset();
+        sums.bind(1, id);
+        sums.executeStep();
+        const std::optional<int64_t> expected = store_sql::balance_from_totals(
+            assets.getColumn(1).getInt64(), sums.getColumn(0).getInt64(), sums.getColumn(1).getInt64());
+        const std::string stored = assets.getColumn(2).getString();
+        if (assets.getColumn(3).getString() != "integer" || !expected ||
+            assets.getColumn(2).getInt64() != *expected) {
+            out.push_back(std::to_string(id) + " | " + stored + " | " +
+                          (expected ? std::to_string(*expected) : std::string("overflow")));
+        }
+    }
+    return out;
 }
 
 // Each transfer half points at a partner that points back, on the other asset,

@@ -1,25 +1,17 @@
-// Answers the store's questions from a script and records every box, so store
-// tests run without a display. A fatal error throws StoreFatal instead of
-// ending the test program.
+// Answers the store's questions from a script and records every question, so
+// store tests run without a display.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "StoreUi.h"
+#include "store/store_errors.h"
+#include "store/store_ui.h"
 
 struct StoreBox {
-    std::string message;
-    std::string caption;
-};
-
-struct StoreFatal : std::runtime_error {
-    StoreFatal(std::string m, std::string c)
-        : std::runtime_error(c + ": " + m), message(std::move(m)), caption(std::move(c)) {}
     std::string message;
     std::string caption;
 };
@@ -41,22 +33,8 @@ public:
         return yes;
     }
 
-    void fatal(const std::string& message, const std::string& caption) override {
-        throw StoreFatal(message, caption);
-    }
-
     std::vector<StoreBox> questions;
 
 private:
     std::deque<bool> answers_;
-};
-
-// For death tests: shows nothing, writes the box to stderr and returns, so the
-// store's own exit(1) follows.
-class PrintingStoreUi : public StoreUi {
-public:
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void fatal(const std::string& message, const std::string& caption) override {
-        fprintf(stderr, "BOX message=[%s] caption=[%s]\n", message.c_str(), caption.c_str());
-    }
 };

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "TallendoSchema.h"
+#include "store/book_schema.h"
 
 TempBook::TempBook(bool create) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tallendo-test-XXXXXX").string();

@@ -1,6 +1,5 @@
 // Editing and deleting entries from the form: which rows the book holds
-// afterwards, the balance of every asset involved, the confirmations, and a
-// failed edit that must not lose the entry.
+// afterwards, the balance of every asset involved, and the confirmations.
 #include <gmock/gmock.h>
 
 #include "main_window_fixture.h"
@@ -243,45 +242,6 @@ TEST_F(EditTest, TransferHalfWithoutItsPartnerIsListedAndDeletable) {
     EXPECT_EQ(rows.zankin(1), 900);
     EXPECT_EQ(rows.zankin(2), 0);
     EXPECT_EQ(f.tblItems->GetItemCount(), 1);
-}
-
-// An edit that removes the stored transfer and then fails to write the new
-// pair must leave the book as it was: the two steps are one transaction.
-TEST(EditDeathTest, FailedTransferEditKeepsTheStoredTransfer) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedDeathFolder folder(/*with_book=*/true);
-    if (!folder.in_child()) {
-        BookRows rows(folder.book());
-        rows.asset(1, "財布", 10000, 7000);
-        rows.asset(2, "銀行", 0, 3000);
-        rows.asset(3, "カード", 0, 0);
-        rows.transfer(1, 2021, 7, 1, 1, 2, 3000, "立替");
-    }
-    const std::string db_path = (folder.dir() / "Tallendo.db").string();
-    EXPECT_EXIT(
-        {
-            fix_today_for_testing(day(2021, 7, 19));
-            WorkingDir here(folder.dir());
-            auto* f = new MainFormProbe();
-            f->tblSisan->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            f->tblItems->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            choose(f->rbtnDtype, 1);
-            pick(f->cmbHimoku, kCard);
-            f->txtKingaku->ChangeValue("4000");
-            // Another program takes the Id the window will number the new pair from.
-            SQLite::Database(db_path, SQLite::OPEN_READWRITE)
-                .exec("INSERT INTO Items VALUES (3, '2021/7/9', 2021, 7, 9, 3, 1, 2, NULL, -1,"
-                      " 1, '')");
-            wxTEST_DIALOG(click(f->btnDataOk), PrintBox());
-        },
-        ::testing::ExitedWithCode(1), "box message: Items テーブルへのデータ新規挿入エラー\n");
-    if (folder.in_child()) return;
-
-    BookRows rows(folder.book());
-    EXPECT_THAT(rows.rows("Items"), ElementsAre(kTransferOut, kTransferIn,
-                                                "3 '2021/7/9' 2021 7 9 3 1 2 NULL -1 1 ''"));
-    EXPECT_EQ(rows.zankin(1), 7000);
-    EXPECT_EQ(rows.zankin(2), 3000);
 }
 
 }  // namespace

@@ -241,13 +241,12 @@ TEST_F(EntryFormTest, OnlyNewExpensesAndIncomeUpdateTheLastUsedValues) {
 
 // ---------------------------------------------------------------- modes and labels
 
-TEST_F(EntryFormTest, ModesSetTheButtonLabelAndNeedASelectedEntry) {
+// Edit or delete with nothing selected: told so, and back to new. The label
+// keeps its first wording, as it never carried edit or delete.
+TEST_F(EntryFormTest, EditOrDeleteWithoutASelectedEntryIsRefusedAndKeepsTheFields) {
     arrange_book();
     MainFormProbe& f = open_window();
     EXPECT_EQ(u8s(f.btnDataOk->GetLabel()), "このデータを新規作成する");
-
-    // Edit or delete with nothing selected: told so, and back to new. The
-    // label keeps its first wording, as it never carried edit or delete.
     f.txtKingaku->ChangeValue("42");
     f.txtBikou->ChangeValue("keep");
     for (int mode : {1, 2}) {
@@ -257,16 +256,26 @@ TEST_F(EntryFormTest, ModesSetTheButtonLabelAndNeedASelectedEntry) {
         EXPECT_EQ(u8s(f.txtKingaku->GetValue()), "42");
         EXPECT_EQ(u8s(f.txtBikou->GetValue()), "keep");
     }
+}
 
+TEST_F(EntryFormTest, ModesSetTheButtonLabel) {
+    arrange_book();
+    MainFormProbe& f = open_window();
     select_asset(1);
     select_entry(0);
     choose(f.rbtnDtype, 1);
     EXPECT_EQ(u8s(f.btnDataOk->GetLabel()), "このデータを編集登録する");
     choose(f.rbtnDtype, 2);
     EXPECT_EQ(u8s(f.btnDataOk->GetLabel()), "このデータを削除する");
+}
 
-    // New: a zero amount, no note, and the entry let go; kind, combo and
-    // calendar stay.
+// New: a zero amount, no note, and the entry let go; kind, combo and calendar stay.
+TEST_F(EntryFormTest, ChoosingNewClearsTheFieldsAndLetsTheEntryGo) {
+    arrange_book();
+    MainFormProbe& f = open_window();
+    select_asset(1);
+    select_entry(0);
+    choose(f.rbtnDtype, 2);
     f.cldData->SetDate(day(2020, 5, 5));
     choose(f.rbtnBtype, 1);
     choose(f.rbtnDtype, 0);
@@ -278,9 +287,14 @@ TEST_F(EntryFormTest, ModesSetTheButtonLabelAndNeedASelectedEntry) {
     EXPECT_EQ(f.cmbHimoku->GetSelection(), 0);
     EXPECT_TRUE(f.cldData->GetDate().IsSameDate(day(2020, 5, 5)));
     wxTEST_DIALOG(choose(f.rbtnDtype, 1), expect_notice(kChooseEntryFirst));
+}
 
-    // After a write the list is drawn anew and the entry is gone with it:
-    // choosing delete is refused and the edit label goes back to new.
+// After a write the list is drawn anew and the entry is gone with it:
+// choosing delete is refused and the edit label goes back to new.
+TEST_F(EntryFormTest, AfterAWriteTheEntryMustBeSelectedAgain) {
+    arrange_book();
+    MainFormProbe& f = open_window();
+    select_asset(1);
     select_entry(0);
     choose(f.rbtnDtype, 1);
     f.txtKingaku->ChangeValue("7");
@@ -291,8 +305,13 @@ TEST_F(EntryFormTest, ModesSetTheButtonLabelAndNeedASelectedEntry) {
     EXPECT_EQ(f.rbtnDtype->GetSelection(), 0);
     EXPECT_EQ(u8s(f.btnDataOk->GetLabel()), "このデータを新規登録する");
     EXPECT_EQ(u8s(f.txtKingaku->GetValue()), "7");
+}
 
-    // Another window closing puts the form back to new expense.
+// Another window closing puts the form back to new expense.
+TEST_F(EntryFormTest, InitTablePutsTheFormBackToANewExpense) {
+    arrange_book();
+    MainFormProbe& f = open_window();
+    select_asset(1);
     select_entry(0);
     choose(f.rbtnBtype, 3);
     choose(f.rbtnDtype, 2);

@@ -1,5 +1,4 @@
-// What the entry form refuses, in which order, and which amount texts it
-// takes as whole numbers.
+// What the entry form refuses, and in which order.
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -7,67 +6,6 @@
 #include "main_window_fixture.h"
 
 namespace {
-
-// ---------------------------------------------------------------- the amount field
-
-// The text with its control characters spelled out, for failure messages.
-std::string visible(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return "\"" + out + "\"";
-}
-
-TEST(AmountTextTest, AcceptsWholeNumbersInTheFormsUsersType) {
-    const std::pair<const char*, int64_t> accepted[] = {
-        {"0", 0},
-        {"123", 123},
-        {" 123 ", 123},
-        {"\t123\n", 123},
-        {"\u3000１２３\u3000", 123},  // full-width space and digits
-        {"+5", 5},
-        {"-500", -500},
-        {"-0", 0},
-        {"007", 7},
-        {"1_000", 1000},
-        {"1_2_3", 123},
-        {"１_０００", 1000},
-        {"-１２", -12},
-        {"٤٢", 42},  // digits of another script
-        {"9223372036854775807", INT64_MAX},
-        {"-9223372036854775808", INT64_MIN},
-    };
-    for (const auto& [text, value] : accepted) {
-        SCOPED_TRACE(visible(text));
-        EXPECT_EQ(TallendoForm::isint(wxString::FromUTF8(text)), std::optional<int64_t>(value));
-    }
-}
-
-TEST(AmountTextTest, RefusesEverythingElse) {
-    // clang-format off
-    const char* const refused[] = {
-        "", "   ", "\u3000",
-        "1,000", "12.5", "1 000",
-        "abc", "12円", "0x10", "1e3",
-        "－１", "＋１",  // full-width signs
-        "1__000", "_1000", "1000_", "-_1",
-        "+", "+-1", "- 1",
-        // beyond what the book can store
-        "9223372036854775808", "-9223372036854775809", "99999999999999999999",
-    };
-    // clang-format on
-    for (const char* text : refused) {
-        SCOPED_TRACE(visible(text));
-        EXPECT_EQ(TallendoForm::isint(wxString::FromUTF8(text)), std::nullopt);
-    }
-}
 
 // ---------------------------------------------------------------- refusals
 
@@ -136,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"transfer_in_from_itself", 0, true, 3, 0, "1", kSameAsset},
         OrderCase{"comma_in_amount", 0, true, 2, 1, "1,000", kNotANumber},
         OrderCase{"empty_amount", 0, true, 0, 0, "", kNotANumber},
-        OrderCase{"amount_beyond_int64", 0, true, 1, 0, "9223372036854775808", kNotANumber},
+        OrderCase{"amount_of_sixteen_digits", 0, true, 1, 0, "1000000000000000", kTooLarge},
+        OrderCase{"amount_beyond_int64", 0, true, 1, 0, "-9223372036854775809", kTooLarge},
         OrderCase{"full_width_minus", 0, true, 0, 0, "－１", kNotANumber}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -166,6 +105,7 @@ TEST_F(RefusalTest, EntryWithAMissingTargetCannotBeEditedUntilOneIsChosen) {
         SCOPED_TRACE(row);
         select_entry(row);
         EXPECT_EQ(f.cmbHimoku->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(u8s(f.cmbHimoku->GetValue()), "");  // what the user sees
         choose(f.rbtnDtype, 1);
         press_refused(notice);
         EXPECT_EQ(f.selectedItemRowNoInTbl, row);  // still selected: nothing was redrawn

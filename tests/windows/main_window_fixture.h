@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "expect_box.h"
-#include "tallendo_main_form.h"
+#include "handler_exceptions.h"
+#include "windows/tallendo_main_form.h"
 #include "temp_book.h"
-#include "today.h"
+#include "ui_support/today.h"
 
 // The main window with its widgets and fields opened up to the tests.
 class MainFormProbe : public TallendoForm {
@@ -134,6 +135,8 @@ inline constexpr Notice kNoCounterpart{"移動先の資産が指定されてな�
                                        "移動先の資産を選択（指定）してでなければなりません"};
 inline constexpr Notice kSameAsset{"資産移動の指定エラー", "移動元と移動先が同じです"};
 inline constexpr Notice kNotANumber{"金額欄", "数字以外の文字が入っています。"};
+inline constexpr Notice kTooLarge{"金額欄",
+                                  "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
 
 inline ExpectBox expect_notice(const Notice& n, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE()) {
@@ -282,6 +285,8 @@ protected:
     void SetUp() override { fix_today_for_testing(today()); }
 
     void TearDown() override {
+        // An exception out of a handler that no test asked for is a fault.
+        EXPECT_NO_THROW(rethrow_handler_exception());
         close_window();
         fix_today_for_testing(wxInvalidDateTime);
     }
@@ -297,7 +302,10 @@ protected:
     void close_window() {
         if (form_ != nullptr) {
             form_->Destroy();
-            wxTheApp->ProcessPendingEvents();  // deletes the destroyed frame
+            // Deletes the destroyed frame now, and with it the store, which
+            // holds the book until it is gone.
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
             form_ = nullptr;
         }
         here_.reset();

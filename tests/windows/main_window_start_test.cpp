@@ -237,7 +237,16 @@ TEST(MainWindowStartDeathTest, MissingBookStopsWithMessageAndCreatesNothing) {
     EXPECT_EXIT(
         {
             WorkingDir here(folder.dir());
-            wxTEST_DIALOG(new MainFormProbe(), PrintBox());
+            // As the application object starts the program.
+            wxTEST_DIALOG(
+                {
+                    try {
+                        new MainFormProbe();
+                    } catch (...) {
+                        handle_current_exception();
+                    }
+                },
+                PrintBox());
         },
         ::testing::ExitedWithCode(1),
         "box message: Tallendo\\.db がありません。処理を中止します。\n"

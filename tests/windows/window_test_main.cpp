@@ -5,7 +5,8 @@
 #include <wx/log.h>
 
 #include "expect_box.h"
-#include "program_setup.h"
+#include "handler_exceptions.h"
+#include "ui_support/program_setup.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ public:
     // Set up as the program is at start.
     bool OnInit() override {
         prepare_program();
+        return true;
+    }
+
+    bool OnExceptionInMainLoop() override {
+        handler_exception() = std::current_exception();
         return true;
     }
 };
@@ -38,6 +44,11 @@ protected:
 };
 
 }  // namespace
+
+std::exception_ptr& handler_exception() {
+    static std::exception_ptr last;
+    return last;
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,8 +1,10 @@
-#include "amount_text.h"
+#include "ui_support/amount_text.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string>
+
+#include "store/TallendoCommons.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ wxString format_amount(int64_t amount) {
     return wxString::FromAscii((amount < 0 ? "-" + out : out).c_str());
 }
 
-std::optional<int64_t> parse_amount(const wxString& text) {
+ParsedAmount parse_amount(const wxString& text) {
+    using Status = ParsedAmount::Status;
     std::u32string s;
     for (wxUniChar c : text) s += static_cast<char32_t>(c.GetValue());
     size_t begin = 0;
@@ -57,25 +60,27 @@ std::optional<int64_t> parse_amount(const wxString& text) {
         negative = s[begin] == U'-';
         ++begin;
     }
-    if (begin == end) return std::nullopt;
+    if (begin == end) return {};
 
-    // Accumulate as a negative number: its range reaches one further.
-    int64_t value = 0;
+    // The whole text is read even past the limit, so that "too large" is
+    // only said of what is a number.
+    int64_t magnitude = 0;
+    bool too_large = false;
     bool previous_was_digit = false;
     for (size_t i = begin; i < end; ++i) {
         if (s[i] == U'_') {
-            if (!previous_was_digit || i + 1 == end) return std::nullopt;
+            if (!previous_was_digit || i + 1 == end) return {};
             previous_was_digit = false;
             continue;
         }
         const int d = decimal_value(s[i]);
-        if (d < 0) return std::nullopt;
-        if (__builtin_mul_overflow(value, 10, &value) || __builtin_sub_overflow(value, d, &value)) {
-            return std::nullopt;
+        if (d < 0) return {};
+        if (!too_large) {
+            magnitude = magnitude * 10 + d;
+            too_large = magnitude > max_kingaku;
         }
         previous_was_digit = true;
     }
-    if (negative) return value;
-    if (value == INT64_MIN) return std::nullopt;
-    return -value;
+    if (too_large) return {Status::too_large, 0};
+    return {Status::ok, negative ? -magnitude : magnitude};
 }

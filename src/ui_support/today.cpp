@@ -1,4 +1,4 @@
-#include "today.h"
+#include "ui_support/today.h"
 
 namespace {
 wxDateTime& fixed_day() {

@@ -1,4 +1,4 @@
-#include "TallendoSchema.h"
+#include "store/book_schema.h"
 
 namespace tallendo_schema {
 

@@ -1,4 +1,4 @@
-#include "resource_path.h"
+#include "ui_support/resource_path.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -1,4 +1,4 @@
-#include "program_setup.h"
+#include "ui_support/program_setup.h"
 
 #include <langinfo.h>
 #include <wx/image.h>

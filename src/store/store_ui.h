@@ -10,9 +10,4 @@ public:
 
     // A question with Yes and No, No being the default button. True for Yes.
     virtual bool ask_yes_no(const std::string& message, const std::string& caption) = 0;
-
-    // Shows the message and ends the program with exit status 1. An
-    // implementation that returns (a test fake may throw instead) is followed
-    // by the exit all the same.
-    virtual void fatal(const std::string& message, const std::string& caption) = 0;
 };

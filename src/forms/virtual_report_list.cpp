@@ -1,4 +1,4 @@
-#include "VirtualReportList.h"
+#include "forms/virtual_report_list.h"
 
 VirtualReportList::VirtualReportList(wxWindow* parent, wxWindowID id, long style)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_VIRTUAL) {}

@@ -1,0 +1,339 @@
+// Entries: reads, writes, transfer pairs, balances and last-used values.
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+
+#include "store/TallendoSQL.h"
+#include "store/store_sql.h"
+
+using store_sql::RawQuery;
+
+namespace {
+
+void bind_optional(SQLite::Statement& q, int index, const std::optional<int64_t>& v) {
+    if (v) {
+        q.bind(index, *v);
+    } else {
+        q.bind(index);
+    }
+}
+
+bool same_entry(const rcdItems& a, const rcdItems& b) {
+    return a.Id == b.Id && a.Hizuke == b.Hizuke && a.Nen == b.Nen && a.Tuki == b.Tuki &&
+           a.Hi == b.Hi && a.SisanNo == b.SisanNo && a.SyubetuNo == b.SyubetuNo &&
+           a.HimokuNo == b.HimokuNo && a.IdouSisanNo == b.IdouSisanNo && a.IdouId == b.IdouId &&
+           a.Kingaku == b.Kingaku && a.Bikou == b.Bikou;
+}
+
+}  // namespace
+
+struct TallendoSQL::DeletePlan {
+    std::vector<int64_t> ids;
+    std::vector<int64_t> affected;
+};
+
+// ---------------------------------------------------------------- reads
+
+bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_namae) {
+    try {
+        const int64_t version = data_version();
+        if (mirror_.holds(sisan_id, version)) return true;
+        std::vector<rcdItems> rows;
+        RawQuery q(DBCON, store_sql::kSelectItemsOfAsset);
+        q.bind(1, sisan_id);
+        while (q.step()) rows.push_back(store_sql::items_from_row(q.get()));
+        items_values_ = std::move(rows);
+        mirror_.reset(sisan_id, version);
+    } catch (const SQLite::Exception& e) {
+        fail(e, "Items テーブルからの" + sisan_namae + "読み込みエラー", ErrorText::is_message);
+    }
+    return true;
+}
+
+std::optional<rcdItems> TallendoSQL::read_from_items_1record(int64_t id) {
+    try {
+        RawQuery q(DBCON, store_sql::kSelectItemById);
+        q.bind(1, id);
+        if (q.step()) return store_sql::items_from_row(q.get());
+        return std::nullopt;
+    } catch (const SQLite::Exception& e) {
+        fail(e, "Items テーブルからの Id=" + std::to_string(id) + " のレコードの読み込みエラー",
+             ErrorText::is_message);
+    }
+}
+
+void TallendoSQL::ensure_entry_unchanged(const rcdItems& listed) {
+    const std::optional<rcdItems> stored = read_from_items_1record(listed.Id);
+    bool current = stored && same_entry(*stored, listed);
+    if (current && is_transfer_kind(listed.SyubetuNo) && listed.IdouId != -1) {
+        // The partner must still be this entry's partner, or be gone; a row
+        // that reuses its Id for something else is not to be touched.
+        const std::optional<rcdItems> partner = read_from_items_1record(listed.IdouId);
+        current = !partner || partner->IdouId == listed.Id;
+    }
+    if (!current) {
+        throw EntryChanged("編集または削除処理",
+                            "選択したデータは、ほかのプログラムで変更されていました。"
+                            "一覧を読み直しましたので、もう一度選択してください。");
+    }
+}
+
+// ---------------------------------------------------------------- writes
+
+std::string TallendoSQL::asset_name(int64_t sisan_no) const {
+    auto it = sisan_dict_.find(sisan_no);
+    return it == sisan_dict_.end() ? std::string() : it->second.Namae;
+}
+
+std::string TallendoSQL::himoku_display_name(const std::optional<int64_t>& himoku_no) const {
+    if (!himoku_no) return "???";
+    auto it = himoku_tbl_dict_.find(*himoku_no);
+    return it == himoku_tbl_dict_.end() ? std::string("???") : it->second.Namae;
+}
+
+// Writes one row, or both rows of a transfer, inside the open action.
+std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
+                                                  std::vector<rcdItems>* written) {
+    SQLite::Statement q(DBCON, store_sql::kInsertItem);
+    auto write = [&](int64_t id, int64_t sisan_no, int64_t kind,
+                     const std::optional<int64_t>& himoku_no,
+                     const std::optional<int64_t>& idou_sisan_no, int64_t idou_id) {
+        q.reset();
+        q.bind(1, id);
+        q.bind(2, item.Hizuke);
+        q.bind(3, item.Nen);
+        q.bind(4, item.Tuki);
+        q.bind(5, item.Hi);
+        q.bind(6, sisan_no);
+        q.bind(7, kind);
+        bind_optional(q, 8, himoku_no);
+        bind_optional(q, 9, idou_sisan_no);
+        q.bind(10, idou_id);
+        q.bind(11, item.Kingaku);
+        q.bind(12, item.Bikou);
+        q.exec();
+        written->push_back(rcdItems{id, item.Hizuke, item.Nen, item.Tuki, item.Hi, sisan_no, kind,
+                                    himoku_no, idou_sisan_no, idou_id, item.Kingaku, item.Bikou});
+    };
+    if (!is_transfer_kind(item.SyubetuNo)) {
+        write(next_id_s.first, item.SisanNo, item.SyubetuNo, item.HimokuNo, std::nullopt, -1);
+        return {item.SisanNo};
+    }
+    const int64_t a = item.SisanNo;
+    const int64_t b = item.IdouSisanNo->first;
+    write(next_id_s.first, a, item.SyubetuNo, std::nullopt, b, next_id_s.second);
+    write(next_id_s.second, b, partner_kind(item.SyubetuNo), std::nullopt, item.IdouSisanNo->second,
+          next_id_s.first);
+    return {a, b};
+}
+
+std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItemsEdit& item,
+                                              NextIds next_id_s) {
+    std::vector<int64_t> affected;
+    write_op("Items テーブルへのデータ新規挿入エラー", ErrorText::is_caption, items_tbl_idx, [&] {
+        std::vector<rcdItems> written;
+        rcdItemsEdit typed = item;
+        typed.SyubetuNo = syubetu_no;
+        affected = write_item_rows(typed, next_id_s, &written);
+        mirror_.stage({}, written);
+    });
+    return affected;
+}
+
+std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdItemsEdit& item) {
+    write_op("Items テーブルへのデータ更新エラー", ErrorText::is_caption, items_tbl_idx, [&] {
+        SQLite::Statement q(DBCON, store_sql::kUpdateItem);
+        q.bind(1, item.Hizuke);
+        q.bind(2, item.Nen);
+        q.bind(3, item.Tuki);
+        q.bind(4, item.Hi);
+        q.bind(5, item.SisanNo);
+        q.bind(6, item.SyubetuNo);
+        bind_optional(q, 7, item.HimokuNo);
+        q.bind(8);  // an expense or income has no counterpart asset
+        q.bind(9, int64_t{-1});
+        q.bind(10, item.Kingaku);
+        q.bind(11, item.Bikou);
+        q.bind(12, item.Id.first);
+        q.exec();
+        mirror_.stage({item.Id.first},
+                      {rcdItems{item.Id.first, item.Hizuke, item.Nen, item.Tuki, item.Hi,
+                                item.SisanNo, item.SyubetuNo, item.HimokuNo, std::nullopt, -1,
+                                item.Kingaku, item.Bikou}});
+    });
+    return {item.SisanNo};
+}
+
+// Works out what a deletion removes and asks the user unless forced. None when
+// the user declines.
+std::optional<TallendoSQL::DeletePlan> TallendoSQL::plan_delete(int64_t syubetu_no,
+                                                                const rcdItemsEdit& item,
+                                                                bool forced_delete) {
+    const auto [id0, id1] = item.Id;
+    const std::string amount = std::to_string(item.Kingaku);
+    if (!is_transfer_kind(syubetu_no)) {
+        if (!forced_delete) {
+            const std::string message = "資産:" + asset_name(item.SisanNo) + "から\n" +
+                                        "日付:" + item.Hizuke + "、種別:" + kind_name(syubetu_no) +
+                                        "、" + amount + "円、\n" +
+                                        "費目:" + himoku_display_name(item.HimokuNo) + "\n" +
+                                        "備考:" + item.Bikou;
+            if (!ui_.ask_yes_no(message, "次のデータの削除の確認")) return std::nullopt;
+        }
+        return DeletePlan{{id0}, {item.SisanNo}};
+    }
+
+    const std::string own_half = "資産:" + asset_name(item.SisanNo) + "から\n" + "日付:" +
+                                 item.Hizuke + "、種別:" + kind_name(syubetu_no) + " " + amount +
+                                 "円、\n" + "備考:" + item.Bikou;
+    std::optional<rcdItems> partner = id1 == -1 ? std::nullopt : read_from_items_1record(id1);
+    // A row under the partner's Id that does not point back is some other
+    // entry that reuses the Id: it is not part of this transfer.
+    if (partner && partner->IdouId != id0) partner.reset();
+    if (!partner) {
+        // A half whose partner was removed by other means: remove what exists.
+        if (!forced_delete && !ui_.ask_yes_no(own_half, "次のデータの削除の確認")) {
+            return std::nullopt;
+        }
+        return DeletePlan{{id0}, {item.SisanNo}};
+    }
+    if (!forced_delete) {
+        const std::string message = own_half + "\n\n" + "資産:" + asset_name(partner->SisanNo) +
+                                    "から\n" + "日付:" + partner->Hizuke + "、種別:" +
+                                    kind_name(partner->SyubetuNo) + " " + amount + "円、\n" +
+                                    "備考:" + partner->Bikou;
+        if (!ui_.ask_yes_no(message, "次の２件のデータの削除の確認")) return std::nullopt;
+    }
+    return DeletePlan{{id0, id1}, {item.SisanNo, partner->SisanNo}};
+}
+
+void TallendoSQL::delete_rows(const DeletePlan& plan) {
+    if (plan.ids.size() == 2) {
+        SQLite::Statement q(DBCON, "DELETE FROM Items WHERE Id IN (?, ?)");
+        q.bind(1, plan.ids[0]);
+        q.bind(2, plan.ids[1]);
+        q.exec();
+    } else {
+        SQLite::Statement q(DBCON, "DELETE FROM Items WHERE Id = ?");
+        q.bind(1, plan.ids[0]);
+        q.exec();
+    }
+    mirror_.stage(plan.ids, {});
+}
+
+std::vector<int64_t> TallendoSQL::delete_item(int64_t syubetu_no, const rcdItemsEdit& item,
+                                              bool forced_delete) {
+    std::optional<DeletePlan> plan;
+    write_op("Items テーブルからのデータ削除エラー", ErrorText::is_caption, items_tbl_idx, [&] {
+        plan = plan_delete(syubetu_no, item, forced_delete);
+        if (plan) delete_rows(*plan);
+    });
+    return plan ? plan->affected : std::vector<int64_t>{};
+}
+
+std::vector<int64_t> TallendoSQL::update_2items(int64_t syubetu_no, const rcdItemsEdit& item,
+                                                const rcdItems& selected_item_record,
+                                                NextIds next_id_s) {
+    // Removing the stored entry and writing the edited one form one
+    // transaction: a failure between them must not lose the user's entry.
+    std::vector<int64_t> affected;
+    std::optional<Action> own;
+    if (open_action_ == nullptr) own.emplace(*this);
+    affected = delete_item(selected_item_record.SyubetuNo, item, /*forced_delete=*/true);
+    for (int64_t sisan : insert_item(syubetu_no, item, next_id_s)) {
+        if (std::find(affected.begin(), affected.end(), sisan) == affected.end()) {
+            affected.push_back(sisan);
+        }
+    }
+    if (own) own->commit();
+    return affected;
+}
+
+void TallendoSQL::delete_item_where_himokuno(const std::vector<int64_t>& himoku_nos) {
+    write_op("Items テーブルからの指定費目のデータ削除エラー", ErrorText::is_caption, items_tbl_idx,
+             [&] {
+                 SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfHimoku);
+                 for (int64_t no : himoku_nos) {
+                     q.reset();
+                     q.bind(1, no);
+                     q.exec();
+                 }
+                 mirror_.stage_unknown_change();
+             });
+}
+
+void TallendoSQL::update_items_for_koumokutougou(int64_t tougousaki_himokuno,
+                                                 int64_t tougousaki_syubetuno,
+                                                 int64_t tougoumoto_himokuno) {
+    write_op("項目統合処理のエラー、処理を中止します。", ErrorText::is_caption, items_tbl_idx, [&] {
+        SQLite::Statement q(DBCON,
+                            "UPDATE Items SET HimokuNo = ?, SyubetuNo = ? WHERE HimokuNo = ?");
+        q.bind(1, tougousaki_himokuno);
+        q.bind(2, tougousaki_syubetuno);
+        q.bind(3, tougoumoto_himokuno);
+        q.exec();
+        mirror_.stage_unknown_change();
+    });
+}
+
+bool TallendoSQL::update_sisan_zankin_from_items(int64_t sisan_no) {
+    write_op("資産の残金計算のエラー", ErrorText::is_caption, sisan_tbl_idx, [&] {
+        // The opening amount as stored now, which another program may have
+        // changed since the assets were last read.
+        SQLite::Statement syoki_q(DBCON, "SELECT SyokiKingaku FROM Sisan WHERE Id = ?");
+        syoki_q.bind(1, sisan_no);
+        if (!syoki_q.executeStep()) return;  // the asset is gone: no balance to keep
+        const int64_t syoki = syoki_q.getColumn(0).getInt64();
+        SQLite::Statement q(DBCON, store_sql::kBalanceSums);
+        q.bind(1, sisan_no);
+        q.executeStep();
+        const std::optional<int64_t> zankin = store_sql::balance_from_totals(
+            syoki, q.getColumn(0).getInt64(), q.getColumn(1).getInt64());
+        if (!zankin) throw SQLite::Exception("integer overflow");
+        SQLite::Statement u(DBCON, "UPDATE Sisan SET Zankin = ? WHERE Id = ?");
+        u.bind(1, *zankin);
+        u.bind(2, sisan_no);
+        u.exec();
+    });
+    return true;
+}
+
+// ---------------------------------------------------------------- last-used values
+
+std::optional<rcdLastItems> TallendoSQL::select_lastitem(int64_t himoku_id) {
+    try {
+        SQLite::Statement q(DBCON, store_sql::kSelectLastItem);
+        q.bind(1, himoku_id);
+        if (!q.executeStep()) return std::nullopt;
+        return rcdLastItems{q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
+                            q.getColumn(2).getInt64(), q.getColumn(3).getString()};
+    } catch (const SQLite::Exception& e) {
+        fail(e, "LastItemsテーブルからの読み込みエラー。処理を中止します。", ErrorText::is_caption);
+    }
+}
+
+void TallendoSQL::insert_lastItem(const rcdLastItems& r) {
+    write_op("LastItemsテーブルへのへのデータ挿入エラー。処理を中止します。", ErrorText::is_caption,
+             -1, [&] {
+                 SQLite::Statement q(DBCON, store_sql::kInsertLastItem);
+                 q.bind(1, r.Id);
+                 q.bind(2, r.Hizuke);
+                 q.bind(3, r.Kingaku);
+                 q.bind(4, r.Bikou);
+                 q.exec();
+             });
+}
+
+void TallendoSQL::update_lastitem(const rcdLastItems& r) {
+    write_op("LastItemsテーブのへのデータ更新エラー。処理を中止します。", ErrorText::is_caption, -1,
+             [&] {
+                 SQLite::Statement q(
+                     DBCON, "UPDATE LastItems SET Hizuke = ?, Kingaku = ?, Bikou = ? WHERE Id = ?");
+                 q.bind(1, r.Hizuke);
+                 q.bind(2, r.Kingaku);
+                 q.bind(3, r.Bikou);
+                 q.bind(4, r.Id);
+                 q.exec();
+             });
+}

@@ -1,0 +1,79 @@
+// The store's statements and the plain-SQLite helpers it reads rows with.
+// Shared by the store's own files, the tools that build books, and the tests
+// that check which indexes the statements use.
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "store/TallendoCommons.h"
+
+namespace store_sql {
+
+// Every column is named: a book to which another program added columns
+// still reads and writes as the store expects.
+extern const std::string kSelectSisan;
+extern const std::string kInsertSisan;
+extern const std::string kSelectItemsOfAsset;  // bound: SisanNo
+extern const std::string kSelectItemById;      // bound: Id
+extern const std::string kInsertItem;
+extern const std::string kUpdateItem;          // columns 2 to 12, then Id
+extern const std::string kSelectHimoku;
+extern const std::string kSelectLastItem;      // bound: Id
+extern const std::string kInsertLastItem;
+extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
+// The highest Id of a table (by table index).
+std::string max_id_statement(int table_idx);
+// The totals an asset's balance is made of: kinds 2 and 4, then 1 and 3.
+// Bound: SisanNo.
+extern const std::string kBalanceSums;
+
+// The balance rule: opening amount + income and transfers in − expenses and
+// transfers out. None when the result leaves the 64-bit range.
+std::optional<int64_t> balance_from_totals(int64_t syoki, int64_t plus, int64_t minus);
+
+// Recomputes and stores every asset's balance: for the tools that fill a book
+// without the store.
+void recompute_all_balances(SQLite::Database& db);
+
+// A statement on the plain SQLite interface, for the entry reads: an asset's
+// list can hold a hundred thousand rows, and going through a column object
+// per value costs several times what SQLite itself spends on them.
+class RawQuery {
+public:
+    RawQuery(SQLite::Database& db, const std::string& sql) : db_(db.getHandle()) {
+        const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st_, nullptr);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+    ~RawQuery() { sqlite3_finalize(st_); }
+    RawQuery(const RawQuery&) = delete;
+    RawQuery& operator=(const RawQuery&) = delete;
+
+    void bind(int index, int64_t value) {
+        const int rc = sqlite3_bind_int64(st_, index, value);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+    bool step() {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw SQLite::Exception(db_, rc);
+    }
+    sqlite3_stmt* get() const { return st_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// A stored text as its bytes; a null reads as the empty text.
+std::string text_at(sqlite3_stmt* st, int column);
+std::optional<int64_t> int_opt_at(sqlite3_stmt* st, int column);
+rcdItems items_from_row(sqlite3_stmt* st);
+
+}  // namespace store_sql

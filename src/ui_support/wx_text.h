@@ -1,0 +1,16 @@
+// Texts between the book (UTF-8 bytes) and the windows (wxString).
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// A literal of the program's own, always valid UTF-8.
+inline wxString u8(const char* literal) { return wxString::FromUTF8(literal); }
+
+// A text from the book. Bytes that are not valid UTF-8 (written by other
+// programs) are shown as U+FFFD each, never as an empty text.
+wxString to_wx(const std::string& text);
+
+// The list rows' alternating background colours, "LIGHT BLUE" then "white".
+const char* list_row_colour_name(long row);

@@ -1,0 +1,51 @@
+// The entry form's rules: what its button may do with what the form holds.
+// Kept apart from the window so each rule can be read, and tested, alone.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "store/TallendoCommons.h"
+
+enum EntryMode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
+
+// What the form holds when its button is pressed, read in one place.
+struct EntryFormInput {
+    int mode = mode_new;
+    bool entry_selected = false;            // a row of the entry list is selected
+    std::optional<rcdItems> selected_entry;  // the stored entry that row shows
+    std::optional<int64_t> sisan_id;         // the selected asset, if it still exists
+    int64_t kind = kind_sisyutu;
+    int nen = 0, tuki = 0, hi = 0;
+    std::optional<int64_t> chosen_id;  // the combo's subcategory or counterpart asset
+    wxString kingaku_text;
+    std::string bikou;  // the note to store
+};
+
+// A notice that refuses the press; nothing is written.
+struct EntryRefusal {
+    const char* message;
+    const char* caption;
+};
+
+// A press that passed every check: the store call it makes.
+struct EntryWrite {
+    enum class Call { insert, update, update_2, remove };
+    Call call = Call::insert;
+    int64_t kind = 0;      // the kind written, or the stored kind for a deletion
+    rcdItemsEdit item;     // Id pair, values, counterpart pair
+    std::optional<rcdItems> stored;  // the entry an edit or deletion works on
+    bool remember_last_used = false;  // a new expense or income
+};
+
+// The checks in the order the form has always made them; the first that
+// fails is the one the user is told. A deletion needs nothing but the
+// selection: the selected entry is deleted as stored.
+std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in);
+
+// The date text an entry is stored with: 2021/7/9.
+std::string hizuke_text(int nen, int tuki, int hi);

@@ -1,0 +1,436 @@
+// The book never disagrees with itself: one action is one transaction, other
+// programs' locks and rows are lived with, and books that cannot work are
+// refused when they are opened.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "book_invariants.h"
+#include "store_test_book.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// A new expense on 財布 as the entry form writes it: the entry, its
+// last-used values and the balance of the asset, in one action.
+void record_expense(TallendoSQL& store, int64_t kingaku) {
+    TallendoSQL::Action action(store);
+    const rcdItemsEdit item = entry_edit(1, kind_sisyutu, 12, kingaku, "昼");
+    const NextIds next{store.record_max[items_tbl_idx] + 1};
+    for (int64_t sisan : store.insert_item(kind_sisyutu, item, next)) {
+        store.update_sisan_zankin_from_items(sisan);
+    }
+    store.insert_lastItem(rcdLastItems{12, 20210709, kingaku, "昼"});
+    action.commit();
+}
+
+std::vector<std::string> book_violations(const TempBook& book) {
+    SQLite::Database db = book.open();
+    return book_invariants::balance_violations(db);
+}
+
+// ---------------------------------------------------------------- one action
+
+struct FailurePoint {
+    const char* name;
+    const char* trap;  // a trigger that fails one step of the action
+};
+
+void PrintTo(const FailurePoint& p, std::ostream* os) { *os << p.name; }
+
+class ActionFailure : public testing::TestWithParam<FailurePoint> {};
+
+TEST_P(ActionFailure, AFailedStepLeavesTheWholeActionUnwritten) {
+    StoreOnBook s;
+    s.book.exec(GetParam().trap);
+    const std::string before = dump_rows(s.book);
+
+    EXPECT_THROW(record_expense(*s.store, 500), StoreFailure);
+
+    EXPECT_EQ(dump_rows(s.book), before);
+    EXPECT_EQ(s.store->record_max[items_tbl_idx], 100);
+    // The store goes on: the same action succeeds once the trap is gone.
+    s.book.exec("DROP TRIGGER trap");
+    record_expense(*s.store, 500);
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 101));
+    EXPECT_THAT(book_violations(s.book), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ActionFailure,
+    testing::Values(
+        FailurePoint{"Balance", "CREATE TRIGGER trap BEFORE UPDATE ON Sisan"
+                                " BEGIN SELECT RAISE(ABORT, 'injected'); END;"},
+        FailurePoint{"LastUsedValues", "CREATE TRIGGER trap BEFORE INSERT ON LastItems"
+                                       " BEGIN SELECT RAISE(ABORT, 'injected'); END;"}),
+    [](const testing::TestParamInfo<FailurePoint>& p) { return std::string(p.param.name); });
+
+// A SQL function that kills the process on the spot, for the children below:
+// a trigger that calls it stops the action between two of its steps.
+void kill_now(sqlite3_context*, int, sqlite3_value**) { raise(SIGKILL); }
+int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
+    return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
+                                   nullptr);
+}
+
+struct KillPoint {
+    const char* name;
+    const char* trigger;
+    bool written;  // whether the book must hold the entry afterwards
+};
+
+void PrintTo(const KillPoint& p, std::ostream* os) { *os << p.name; }
+
+class ActionKilled : public testing::TestWithParam<KillPoint> {};
+
+TEST_P(ActionKilled, AKillLeavesTheBookAsBeforeOrAsAfter) {
+    StoreOnBook s;
+    const std::string book_path = s.book.db_path();
+    s.store.reset();  // the child opens the book
+    s.book.exec(GetParam().trigger);
+    const std::string before = dump_rows(s.book);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_kill_now));
+        FakeStoreUi ui;
+        TallendoSQL store(ui, book_path);
+        record_expense(store, 500);
+        raise(SIGKILL);  // after the commit
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    // Opening the book again finishes or undoes what the killed one began.
+    FakeStoreUi ui;
+    TallendoSQL reopened(ui, book_path);
+    EXPECT_THAT(book_violations(s.book), testing::IsEmpty());
+    if (GetParam().written) {
+        EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 101));
+        EXPECT_THAT(int_column(s.book, "SELECT Kingaku FROM LastItems"), ElementsAre(500));
+    } else {
+        EXPECT_EQ(dump_rows(s.book), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ActionKilled,
+    testing::Values(
+        KillPoint{"AfterTheEntry", "CREATE TRIGGER k AFTER INSERT ON Items BEGIN SELECT kill_now(); END;",
+                  false},
+        KillPoint{"AfterTheBalance",
+                  "CREATE TRIGGER k AFTER UPDATE ON Sisan BEGIN SELECT kill_now(); END;", false},
+        KillPoint{"AfterTheLastUsedValues",
+                  "CREATE TRIGGER k AFTER INSERT ON LastItems BEGIN SELECT kill_now(); END;", false},
+        KillPoint{"AfterTheCommit", "", true}),
+    [](const testing::TestParamInfo<KillPoint>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------- amounts
+
+TEST(BalanceOverflow, IsRefusedAndTheActionRolledBack) {
+    StoreOnBook s;
+    s.book.exec("UPDATE Sisan SET SyokiKingaku = 9223372036854775000, Zankin = 9223372036854775000"
+                " WHERE Id = 6");
+    const std::string before = dump_rows(s.book);
+
+    try {
+        TallendoSQL::Action action(*s.store);
+        rcdItemsEdit income = entry_edit(6, kind_syuunyuu, 21, 1000);
+        for (int64_t sisan : s.store->insert_item(kind_syuunyuu, income, NextIds{101})) {
+            s.store->update_sisan_zankin_from_items(sisan);
+        }
+        action.commit();
+        FAIL() << "the overflow went unreported";
+    } catch (const ActionRefused& e) {
+        EXPECT_EQ(e.message, "残金の計算エラー");
+        EXPECT_THAT(e.caption, HasSubstr("残金を計算できません"));
+    }
+    EXPECT_EQ(dump_rows(s.book), before);
+    // The program goes on: a write elsewhere succeeds.
+    record_expense(*s.store, 500);
+    EXPECT_THAT(int_column(s.book, "SELECT Zankin FROM Sisan WHERE Id = 1"), ElementsAre(9500));
+}
+
+TEST(BalanceOverflow, SumsBeyondTheRangeAreRefusedToo) {
+    // Two entries of the largest 64-bit amount, written by another program.
+    StoreOnBook s;
+    s.book.exec("INSERT INTO Items VALUES"
+                " (101, '2021/7/1', 2021, 7, 1, 1, 2, 21, NULL, -1, 9223372036854775807, ''),"
+                " (102, '2021/7/2', 2021, 7, 2, 1, 2, 21, NULL, -1, 9223372036854775807, '')");
+    EXPECT_THROW(s.store->update_sisan_zankin_from_items(1), ActionRefused);
+    EXPECT_THAT(int_column(s.book, "SELECT Zankin FROM Sisan WHERE Id = 1"), ElementsAre(10000));
+}
+
+// ---------------------------------------------------------------- other connections
+
+TEST(OtherConnections, AReadLockHeldBrieflyIsWaitedFor) {
+    StoreOnBook s;
+    SQLite::Database reader = s.book.open();
+    reader.exec("BEGIN");
+    SQLite::Statement(reader, "SELECT count(*) FROM Items").executeStep();
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        reader.exec("COMMIT");
+    });
+    EXPECT_NO_THROW(record_expense(*s.store, 500));
+    release.join();
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 101));
+}
+
+struct LockCase {
+    const char* name;
+    const char* begin;  // how the other program holds the book
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+class LockHeldTooLong : public testing::TestWithParam<LockCase> {};
+
+TEST_P(LockHeldTooLong, RefusesTheActionKeepsTheBookAndWritesOnceReleased) {
+    StoreOnBook s;
+    s.store->set_busy_timeout(100);
+    const std::string before = dump_rows(s.book);
+    SQLite::Database other = s.book.open();
+    other.exec(GetParam().begin);
+    SQLite::Statement(other, "SELECT count(*) FROM Items").executeStep();
+
+    try {
+        record_expense(*s.store, 500);
+        FAIL() << "the lock went unnoticed";
+    } catch (const ActionRefused& e) {
+        EXPECT_EQ(e.message, "Tallendo.db は使用中です");
+    }
+    other.exec("ROLLBACK");
+    EXPECT_EQ(dump_rows(s.book), before);
+    record_expense(*s.store, 500);
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 101));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockHeldTooLong,
+                         testing::Values(LockCase{"Reading", "BEGIN"},
+                                         LockCase{"Writing", "BEGIN IMMEDIATE"}),
+                         [](const testing::TestParamInfo<LockCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(OtherConnections, AnEntryChangedSinceItWasListedIsNotTouched) {
+    StoreOnBook s;
+    s.store->read_from_items(6, "銀行");
+    const rcdItems listed = s.store->ItemsTblValues.at(0);
+    const std::vector<const char*> changes = {
+        "UPDATE Items SET Kingaku = 1 WHERE Id = 100",
+        // Deleted, and its Id given to another entry.
+        "DELETE FROM Items WHERE Id = 100; INSERT INTO Items VALUES"
+        " (100, '2022/1/1', 2022, 1, 1, 1, 1, 12, NULL, -1, 200000, '')",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        s.book.exec("DELETE FROM Items; INSERT INTO Items VALUES"
+                    " (100, '2021/7/1', 2021, 7, 1, 6, 2, 21, NULL, -1, 200000, '')");
+        EXPECT_NO_THROW(s.store->ensure_entry_unchanged(listed));
+        s.book.exec(change);
+        EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
+    }
+}
+
+TEST(OtherConnections, ATransferHalfsReusedPartnerIdIsNeitherCheckedAsPartnerNorDeleted) {
+    StoreOnBook s;
+    s.book.exec("INSERT INTO Items VALUES"
+                " (101, '2021/7/9', 2021, 7, 9, 1, 3, NULL, 6, 102, 3000, ''),"
+                " (102, '2021/7/9', 2021, 7, 9, 6, 4, NULL, 1, 101, 3000, '')");
+    s.store->read_from_items(1, "財布");
+    const rcdItems listed = s.store->ItemsTblValues.at(0);
+    // Another program removes the partner and gives its Id to an unrelated expense.
+    s.book.exec("DELETE FROM Items WHERE Id = 102; INSERT INTO Items VALUES"
+                " (102, '2021/8/1', 2021, 8, 1, 7, 1, 12, NULL, -1, 80, 'other')");
+    EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
+
+    rcdItemsEdit item = transfer_edit(1, kind_idou_sisyutu, 6, 3000);
+    item.Id = {101, 102};
+    s.ui.answer(true);
+    EXPECT_THAT(s.store->delete_item(kind_idou_sisyutu, item), ElementsAre(1));
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 102));
+}
+
+// ---------------------------------------------------------------- a second Tallendo
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(SecondInstance, IsRefusedWithoutTouchingTheBook) {
+    StoreOnBook s;
+    const std::string bytes = file_bytes(s.book.db_path());
+    FakeStoreUi ui;
+    try {
+        TallendoSQL second(ui, s.book.db_path());
+        FAIL() << "a second store opened the book";
+    } catch (const StoreFailure& e) {
+        EXPECT_THAT(e.message, HasSubstr("ほかの Tallendo ですでに開かれています"));
+        EXPECT_EQ(e.caption, "from Tallendo");
+    }
+    EXPECT_EQ(file_bytes(s.book.db_path()), bytes);
+    s.store.reset();
+    EXPECT_NO_THROW(TallendoSQL(ui, s.book.db_path()));
+}
+
+TEST(SecondInstance, AKilledTallendoBlocksNothing) {
+    TempBook book;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        FakeStoreUi ui;
+        TallendoSQL store(ui, book.db_path());
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    FakeStoreUi ui;
+    EXPECT_NO_THROW(TallendoSQL(ui, book.db_path()));
+}
+
+// ---------------------------------------------------------------- books that cannot work
+
+struct MissingColumn {
+    const char* table;
+    const char* column;
+};
+
+void PrintTo(const MissingColumn& c, std::ostream* os) { *os << c.table << "." << c.column; }
+
+class BadBookColumns : public testing::TestWithParam<MissingColumn> {};
+
+TEST_P(BadBookColumns, ABookWithoutAColumnIsRefusedNamingIt) {
+    TempBook book;
+    const auto [table, column] = GetParam();
+    // Without the indexes, which would hold on to the column.
+    book.exec("DROP INDEX Items_Sisan_Date; DROP INDEX Items_Sisan_Kind; DROP INDEX Items_Himoku;"
+              "DROP INDEX Items_Year_Kind; DROP INDEX Himoku_Order;");
+    book.exec(std::string("ALTER TABLE ") + table + " DROP COLUMN " + column);
+    FakeStoreUi ui;
+    try {
+        TallendoSQL store(ui, book.db_path());
+        FAIL() << "opened a book without " << table << "." << column;
+    } catch (const StoreFailure& e) {
+        EXPECT_EQ(e.message, std::string("Tallendo.db の ") + table + " テーブルに " + column +
+                                 " 列がありません。この家計簿には記録できないため、処理を中止します。");
+        EXPECT_EQ(e.caption, "from Tallendo");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BadBookColumns,
+                         testing::Values(MissingColumn{"Items", "Bikou"},
+                                         MissingColumn{"Sisan", "Zankin"},
+                                         MissingColumn{"LastItems", "Kingaku"},
+                                         MissingColumn{"Himoku", "KVorder"}),
+                         [](const testing::TestParamInfo<MissingColumn>& p) {
+                             return std::string(p.param.table) + p.param.column;
+                         });
+
+TEST(BadBook, ExtraColumnsOfAnotherProgramAreKeptAndStopNoWrite) {
+    StoreOnBook s;
+    s.store.reset();
+    s.book.exec(
+        "ALTER TABLE Items ADD COLUMN Memo TEXT DEFAULT 'kept';"
+        "ALTER TABLE Sisan ADD COLUMN Colour TEXT DEFAULT 'red';"
+        "ALTER TABLE LastItems ADD COLUMN Seen INTEGER DEFAULT 7;"
+        "ALTER TABLE Himoku ADD COLUMN Icon TEXT;");
+    s.store = std::make_unique<TallendoSQL>(s.ui, s.book.db_path());
+
+    record_expense(*s.store, 500);
+    rcdItemsEdit edited = entry_edit(6, kind_syuunyuu, 21, 7);
+    edited.Id = {100, -1};
+    s.store->update_item(kind_syuunyuu, edited);
+    s.store->read_from_items(1, "財布");
+
+    ASSERT_EQ(s.store->ItemsTblValues.size(), 1u);
+    EXPECT_EQ(s.store->ItemsTblValues[0].Bikou, "昼");
+    EXPECT_THAT(int_column(s.book, "SELECT Kingaku FROM Items ORDER BY Id"), ElementsAre(7, 500));
+    EXPECT_EQ(s.book.count("SELECT count(*) FROM Items WHERE Memo = 'kept'"), 2);
+    EXPECT_EQ(s.book.count("SELECT count(*) FROM Sisan WHERE Colour = 'red'"), 3);
+    EXPECT_EQ(s.book.count("SELECT Seen FROM LastItems"), 7);
+}
+
+TEST(BadBook, AFileThatIsNotADatabaseIsRefused) {
+    TempBook folder(/*create=*/false);
+    std::ofstream(folder.db_path()) << "これは家計簿ではありません。 not a database, but long enough to have a header";
+    const std::string bytes = file_bytes(folder.db_path());
+    FakeStoreUi ui;
+    try {
+        TallendoSQL store(ui, folder.db_path());
+        FAIL() << "opened a file that is not a database";
+    } catch (const StoreFailure& e) {
+        EXPECT_THAT(e.message, HasSubstr("家計簿のデータベースではありません"));
+    }
+    EXPECT_EQ(file_bytes(folder.db_path()), bytes);
+}
+
+// Opens the book in a child that cannot write where `lock_down` says; an
+// administrator writes anyway, so the child runs as an ordinary user.
+std::string refusal_when_read_only(const TempBook& book, const char* what) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string result = "opened";
+        try {
+            FakeStoreUi ui;
+            TallendoSQL store(ui, book.db_path());
+        } catch (const StoreFailure& e) {
+            result = e.message;
+        }
+        if (write(pipe_fds[1], result.data(), result.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(pipe_fds[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, n);
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return std::string(what) + ": " + out;
+}
+
+TEST(BadBook, ABookThatCannotBeWrittenIsRefused) {
+    const std::string expected =
+        "Tallendo.db に書き込めません（ファイルかフォルダが読み取り専用です）。"
+        "記録できないため、処理を中止します。";
+    {
+        TempBook book;
+        chmod(book.dir().c_str(), 0755);
+        chmod(book.db_path().c_str(), 0444);
+        EXPECT_EQ(refusal_when_read_only(book, "file"), "file: " + expected);
+    }
+    {
+        TempBook book;
+        chmod(book.db_path().c_str(), 0666);
+        chmod(book.dir().c_str(), 0555);
+        EXPECT_EQ(refusal_when_read_only(book, "folder"), "folder: " + expected);
+        chmod(book.dir().c_str(), 0755);
+        EXPECT_FALSE(std::filesystem::exists(book.db_path() + "-journal"));
+    }
+}
+
+}  // namespace
