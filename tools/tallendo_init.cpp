@@ -1,8 +1,10 @@
 // tallendo-init DIR [--demo]: creates the book the program opens,
 // DIR/Tallendo.db, empty but for the fixed categories, or with a demo year.
-// It never overwrites a book, and a failed run leaves no file behind.
+// DIR and its parents are created when missing. It never overwrites a book,
+// and a failed run leaves no file behind.
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +14,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "TallendoSchema.h"
+#include "store/book_schema.h"
 #include "demo_book.h"
 
 namespace fs = std::filesystem;
@@ -25,53 +28,130 @@ int usage() {
     return 2;
 }
 
-// Builds the book under a temporary name beside the target and links it into
-// place only when complete; link() refuses to replace an existing file.
+int refuse_existing(const fs::path& target) {
+    std::cerr << "tallendo-init: " << target.string() << " はすでにあります。上書きしません。\n";
+    return 1;
+}
+
+int cannot_create(const fs::path& target, const std::string& why) {
+    std::cerr << "tallendo-init: " << target.string() << " を作成できません: " << why << "\n";
+    return 1;
+}
+
+// What placing the finished book under its name came to: 0 when placed,
+// otherwise the errno (EEXIST when a book is already there).
+using PlaceResult = int;
+
+// link() failing this way means the folder's file system has no hard links
+// (a FAT-formatted USB stick), not that anything is wrong with the book.
+bool no_hard_links(int err) {
+    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == EXDEV || err == ENOSYS;
+}
+
+// A rename that refuses an existing target is missing from this kernel or
+// file system, or forbidden to the process.
+bool no_noreplace_rename(int err) {
+    return err == EINVAL || err == ENOSYS || err == EPERM || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The last resort: O_EXCL claims the name only if nothing has it, then the
+// finished book is copied in. A copy that fails half-way is removed, since the
+// program would otherwise find a broken book there.
+PlaceResult copy_into_new_file(const fs::path& temp, const fs::path& target) {
+    const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    int err = 0;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (n > 0 && !write_all(out, buf, static_cast<size_t>(n)))) {
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+    }
+    if (err == 0 && ::fsync(out) != 0) err = errno;
+    if (::close(out) != 0 && err == 0) err = errno;
+    ::close(in);
+    if (err != 0) ::unlink(target.c_str());  // only ours: O_EXCL made it
+    return err;
+}
+
+// Puts the finished temporary book under its name without ever replacing a
+// file that has it: a hard link where the file system has them, else a rename
+// that refuses an existing target, else an exclusive create and a copy.
+PlaceResult place_book(const fs::path& temp, const fs::path& target) {
+    if (::link(temp.c_str(), target.c_str()) == 0) return 0;
+    if (!no_hard_links(errno)) return errno;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (!no_noreplace_rename(errno)) return errno;
+    return copy_into_new_file(temp, target);
+}
+
+// Builds the book under a temporary name beside the target and places it
+// only when complete; the temporary file is always removed.
 int create_book(const fs::path& dir, bool demo) {
     const fs::path target = dir / "Tallendo.db";
     std::error_code ec;
-    if (fs::exists(target, ec)) {
-        std::cerr << "tallendo-init: " << target.string()
-                  << " はすでにあります。上書きしません。\n";
-        return 1;
-    }
+    if (fs::exists(target, ec)) return refuse_existing(target);
     const fs::path temp = dir / (".Tallendo.db.new-" + std::to_string(::getpid()));
     try {
-        {
-            SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-            db.exec("BEGIN");
-            tallendo_schema::create_tables(db);
-            tallendo_schema::insert_fixed_categories(db);
-            if (demo) {
-                const std::time_t now = std::time(nullptr);
-                std::tm local{};
-                localtime_r(&now, &local);
-                demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-            }
-            db.exec("COMMIT");
+        SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("BEGIN");
+        tallendo_schema::create_tables(db);
+        tallendo_schema::insert_fixed_categories(db);
+        if (demo) {
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
         }
-        if (::link(temp.c_str(), target.c_str()) != 0) {
-            const int err = errno;
-            fs::remove(temp, ec);
-            if (err == EEXIST) {
-                std::cerr << "tallendo-init: " << target.string()
-                          << " はすでにあります。上書きしません。\n";
-            } else {
-                std::cerr << "tallendo-init: " << target.string()
-                          << " を作成できません: " << std::strerror(err) << "\n";
-            }
-            return 1;
-        }
-        fs::remove(temp, ec);
+        db.exec("COMMIT");
     } catch (const std::exception& e) {
         fs::remove(temp, ec);
         fs::remove(fs::path(temp.string() + "-journal"), ec);
-        std::cerr << "tallendo-init: " << target.string() << " を作成できません: " << e.what()
-                  << "\n";
-        return 1;
+        return cannot_create(target, e.what());
     }
+    const PlaceResult placed = place_book(temp, target);
+    fs::remove(temp, ec);
+    if (placed == EEXIST) return refuse_existing(target);
+    if (placed != 0) return cannot_create(target, std::strerror(placed));
     std::cout << target.string() << " を作成しました。\n";
     return 0;
+}
+
+// The folders of `dir` that do not exist yet, deepest first.
+std::vector<fs::path> missing_folders(const fs::path& dir) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = dir; !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+         p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    return missing;
 }
 
 }  // namespace
@@ -90,10 +170,25 @@ int main(int argc, char** argv) {
         }
     }
     if (dir.empty()) return usage();
+
+    const std::vector<fs::path> made = missing_folders(dir);
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        std::cerr << "tallendo-init: フォルダ " << dir << " がありません。\n";
+    if (!made.empty() && !fs::create_directories(dir, ec) && ec) {
+        std::cerr << "tallendo-init: フォルダ " << dir << " を作成できません: " << ec.message()
+                  << "\n";
+        // Whatever part of the chain was made before the failure goes again.
+        for (const auto& p : made) ::rmdir(p.c_str());
         return 1;
     }
-    return create_book(dir, demo);
+    if (!fs::is_directory(dir, ec)) {
+        std::cerr << "tallendo-init: " << dir << " はフォルダではありません。\n";
+        return 1;
+    }
+    const int status = create_book(dir, demo);
+    // A run that made no book leaves no new folders either; rmdir removes
+    // only empty ones, so nothing that was put there meanwhile is lost.
+    if (status != 0) {
+        for (const auto& p : made) ::rmdir(p.c_str());
+    }
+    return status;
 }

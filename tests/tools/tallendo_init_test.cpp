@@ -1,4 +1,5 @@
 // tallendo-init run as the user runs it: a new book where there was none,
+// in folders it makes when missing and on file systems without hard links,
 // never a changed one where there was, and a demo book whose stored balances
 // and transfer pairs hold together.
 #include <SQLiteCpp/Statement.h>
@@ -12,9 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "TallendoSQL.h"
+#include "store/TallendoSQL.h"
 #include "book_invariants.h"
 #include "fake_store_ui.h"
 #include "temp_book.h"
@@ -36,8 +38,12 @@ std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-InitRun run_init(const std::vector<std::string>& args) {
-    std::string cmd = quoted(TALLENDO_INIT_PATH);
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+InitRun run_init(const std::vector<std::string>& args, const Env& env = {}) {
+    std::string cmd;
+    for (const auto& [name, value] : env) cmd += name + "=" + quoted(value) + " ";
+    cmd += quoted(TALLENDO_INIT_PATH);
     for (const auto& a : args) cmd += " " + quoted(a);
     cmd += " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -67,24 +73,111 @@ std::vector<std::string> schema_of(const std::string& path) {
         db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
 }
 
-TEST(InitTool, CreatesABookThatTheStoreOpens) {
-    TempBook folder(/*create=*/false);
-    const InitRun r = run_init({folder.dir().string()});
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(folder_listing(folder.dir()), Texts{"Tallendo.db"});
+int64_t first_int(SQLite::Database& db, const std::string& sql) {
+    return db.execAndGet(sql).getInt64();
+}
 
+// DIR holds only a new empty book, whole, that the store opens as it would
+// any book: the checks every way of placing the book has to pass.
+void expect_only_a_new_book(const fs::path& dir) {
+    EXPECT_EQ(folder_listing(dir), Texts{"Tallendo.db"});
+    const std::string book = (dir / "Tallendo.db").string();
+    {
+        SQLite::Database db(book, SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        EXPECT_EQ(first_int(db, "SELECT count(*) FROM Himoku WHERE Id <= 4"), 4);
+        EXPECT_EQ(first_int(db, "SELECT count(*) FROM Items") +
+                      first_int(db, "SELECT count(*) FROM Sisan"),
+                  0);
+    }
     // The same tables and indexes as the schema code makes for every test book.
     TempBook reference;
-    EXPECT_EQ(schema_of(folder.db_path()), schema_of(reference.db_path()));
-    EXPECT_EQ(folder.count("SELECT count(*) FROM Himoku WHERE Id <= 4"), 4);
-    EXPECT_EQ(
-        folder.count("SELECT count(*) FROM Items") + folder.count("SELECT count(*) FROM Sisan"), 0);
+    EXPECT_EQ(schema_of(book), schema_of(reference.db_path()));
 
     FakeStoreUi ui;
-    TallendoSQL store(ui, folder.db_path());
+    TallendoSQL store(ui, book);
     EXPECT_EQ(store.record_max, (std::array<int64_t, 4>{4, 0, 0, 0}));
     ASSERT_EQ(store.HimokuSisyutuKoumoku.size(), 1u);
     EXPECT_EQ(store.HimokuSisyutuKoumoku[0].Namae, "雑支出/その他");
+}
+
+// The preloaded shim turns the folder into one without hard links; its log
+// shows which of the refused calls the tool really went through.
+struct ShimRun {
+    const char* fail;  // calls the shim refuses; nullptr runs the tool without it
+    TempBook scratch{/*create=*/false};
+
+    fs::path log() const { return scratch.dir() / "shim.log"; }
+    std::string calls() const { return file_bytes(log()); }
+    Env env(const std::string& late_book = "") const {
+        if (fail == nullptr) return {};
+        Env e{{"LD_PRELOAD", NO_HARDLINKS_SHIM_PATH},
+              {"TALLENDO_SHIM_FAIL", fail},
+              {"TALLENDO_SHIM_LOG", log().string()},
+              // A sanitizer build would otherwise object to a library ahead of its runtime.
+              {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+        if (!late_book.empty()) e.emplace_back("TALLENDO_SHIM_LATE_BOOK", late_book);
+        return e;
+    }
+};
+
+struct NewBookCase {
+    const char* name;
+    const char* subfolder;   // below a fresh empty folder, created by the tool; "" for none
+    const char* shim_fail;   // nullptr: a file system with hard links
+    const char* shim_calls;  // the refused calls the shim must have seen, in order
+};
+
+void PrintTo(const NewBookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InitToolNewBook : public testing::TestWithParam<NewBookCase> {};
+
+TEST_P(InitToolNewBook, CreatesABookThatTheStoreOpens) {
+    const NewBookCase& c = GetParam();
+    TempBook root(/*create=*/false);
+    const fs::path dir = root.dir() / c.subfolder;
+    const ShimRun shim{c.shim_fail};
+
+    const InitRun r = run_init({dir.string()}, shim.env());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(shim.calls(), c.shim_calls);
+    expect_only_a_new_book(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitPlaces, InitToolNewBook,
+    testing::Values(
+        NewBookCase{"ExistingFolder", "", nullptr, ""},
+        NewBookCase{"NewNestedFolders", "a/b/c", nullptr, ""},
+        // A FAT stick: the rename that refuses an existing target places it.
+        NewBookCase{"NoHardLinks", "", "link", "link\n"},
+        // Nor that rename: an exclusive create and a copy.
+        NewBookCase{"NoHardLinksNorNoReplaceRename", "", "link,rename", "link\nrenameat2\n"},
+        NewBookCase{"NoHardLinksInNewFolders", "a/b", "link,rename", "link\nrenameat2\n"}),
+    [](const testing::TestParamInfo<NewBookCase>& p) { return std::string(p.param.name); });
+
+// The copy fallback writes the book in pieces; a demo book is larger than
+// one, so a piece lost or repeated shows as a damaged or different book.
+TEST(InitTool, ADemoBookCopiedWithoutHardLinksIsWhole) {
+    TempBook direct(/*create=*/false);
+    TempBook copied(/*create=*/false);
+    const ShimRun shim{"link,rename"};
+    ASSERT_EQ(run_init({direct.dir().string(), "--demo"}).status, 0);
+    const InitRun r = run_init({copied.dir().string(), "--demo"}, shim.env());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(shim.calls(), "link\nrenameat2\n");
+    EXPECT_EQ(folder_listing(copied.dir()), Texts{"Tallendo.db"});
+    ASSERT_GT(fs::file_size(copied.db_path()), 65536u);
+
+    SQLite::Database db(copied.db_path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    // Both runs build the same book from today's date (barring a run across midnight).
+    const std::string all_items = "SELECT * FROM Items ORDER BY Id";
+    SQLite::Database reference(direct.db_path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(book_invariants::rows_as_text(db, all_items),
+              book_invariants::rows_as_text(reference, all_items));
 }
 
 struct ExistingCase {
@@ -125,14 +218,83 @@ INSTANTIATE_TEST_SUITE_P(InitFiles, InitToolExisting,
                              return std::string(p.param.name);
                          });
 
-TEST(InitTool, AMissingFolderFailsAndIsNotCreated) {
+struct PlacingFailsCase {
+    const char* name;
+    const char* subfolder;   // the tool's folder, below a fresh empty one
+    const char* shim_fail;
+    bool book_appears;       // another program puts a book there while this one builds its own
+    const char* shim_calls;
+    const char* message;
+    Texts left;              // what the fresh folder above it holds afterwards
+};
+
+void PrintTo(const PlacingFailsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InitToolPlacingFails : public testing::TestWithParam<PlacingFailsCase> {};
+
+// Without hard links the fallbacks alone stand between the new book and one
+// already there, so the book arrives only after the tool has checked.
+TEST_P(InitToolPlacingFails, KeepsWhatIsThereAndLeavesNothingOfItsOwn) {
+    const PlacingFailsCase& c = GetParam();
+    TempBook root(/*create=*/false);
+    TempBook other;
+    other.exec("INSERT INTO Sisan VALUES (1, '財布', 1000, 1000)");
+    const std::string other_bytes = file_bytes(other.db_path());
+    const ShimRun shim{c.shim_fail};
+
+    const InitRun r = run_init({(root.dir() / c.subfolder).string()},
+                               shim.env(c.book_appears ? other.db_path() : ""));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_EQ(shim.calls(), c.shim_calls);
+    EXPECT_EQ(folder_listing(root.dir()), c.left);
+    if (c.book_appears) {
+        EXPECT_EQ(file_bytes(root.dir() / c.subfolder / "Tallendo.db"), other_bytes);
+    }
+}
+
+const char* const kRefused = "/Tallendo.db はすでにあります。上書きしません。";
+
+INSTANTIATE_TEST_SUITE_P(
+    InitPlaces, InitToolPlacingFails,
+    testing::Values(
+        PlacingFailsCase{"BookAppearsNoHardLinks", "", "link", true, "link\n", kRefused,
+                         {"Tallendo.db"}},
+        PlacingFailsCase{"BookAppearsNoHardLinksNorNoReplaceRename", "", "link,rename", true,
+                         "link\nrenameat2\n", kRefused, {"Tallendo.db"}},
+        // A full stick part-way through the copy: the half-written book goes.
+        PlacingFailsCase{"StickFullWhileCopying", "", "link,rename,write", false,
+                         "link\nrenameat2\nwrite\n", "/Tallendo.db を作成できません", {}},
+        PlacingFailsCase{"StickFullWhileCopyingIntoNewFolders", "a/b", "link,rename,write",
+                         false, "link\nrenameat2\nwrite\n", "/Tallendo.db を作成できません", {}}),
+    [](const testing::TestParamInfo<PlacingFailsCase>& p) { return std::string(p.param.name); });
+
+// A folder that cannot be made: a regular file in the way.
+TEST(InitTool, AFolderUnderARegularFileFailsAndLeavesNothing) {
     TempBook parent(/*create=*/false);
-    const fs::path missing = parent.dir() / "nowhere";
-    const InitRun r = run_init({missing.string()});
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.output.find("がありません"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(missing));
-    EXPECT_EQ(folder_listing(parent.dir()), Texts{});
+    const fs::path file = parent.dir() / "memo.txt";
+    std::ofstream(file, std::ios::binary) << "memo\n";
+    const struct {
+        fs::path dir;
+        const char* message;
+    } cases[] = {
+        {file, "はフォルダではありません"},
+        {file / "kakeibo", "を作成できません"},
+        {file / "a" / "b", "を作成できません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir.string());
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {c.dir.string()}, {c.dir.string(), "--demo"}}) {
+            const InitRun r = run_init(args);
+            EXPECT_EQ(r.status, 1) << r.output;
+            EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        }
+    }
+    EXPECT_EQ(folder_listing(parent.dir()), Texts{"memo.txt"});
+    EXPECT_EQ(file_bytes(file), "memo\n");
 }
 
 TEST(InitTool, ArgumentsItDoesNotKnowMakeNoBook) {
