@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "store/book_schema.h"
 #include "demo_book.h"
+#include "store/book_schema.h"
 #include "store/store_sql.h"
 
 namespace fs = std::filesystem;
@@ -125,23 +125,22 @@ void generate(SQLite::Database& db, const Options& o) {
     auto uniform = [&](int64_t lo, int64_t hi) {
         return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
     };
-    const char* notes[] = {"", "", "", "", "スーパー", "コンビニ", "現金払い", "セール, 特売",
-                           "\"まとめ買い\""};
+    const char* notes[] = {
+        "", "", "", "", "スーパー", "コンビニ", "現金払い", "セール, 特売", "\"まとめ買い\""};
 
     demo_book::EntryWriter rows(db);
-    auto write = [&](const Day& day, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
-                     int64_t idou_id, int64_t kingaku, const char* note) {
+    auto write = [&](const Day& day, int64_t sisan, int64_t kind, int64_t himoku,
+                     int64_t idou_sisan, int64_t idou_id, int64_t kingaku, const char* note) {
         rows.write(day.y, day.m, day.d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, note);
     };
     // Asset 1 takes a tenth of the entries, the others share the rest.
-    auto pick_asset = [&]() -> int64_t {
-        return uniform(0, 9) == 0 ? 1 : uniform(2, o.assets);
-    };
+    auto pick_asset = [&]() -> int64_t { return uniform(0, 9) == 0 ? 1 : uniform(2, o.assets); };
 
     int last_salary_month = -1;
     while (rows.next_id() <= o.entries) {
         const int64_t id = rows.next_id() - 1;  // entries written so far
-        const Day& day = days[static_cast<size_t>(id * static_cast<int64_t>(days.size()) / o.entries)];
+        const Day& day =
+            days[static_cast<size_t>(id * static_cast<int64_t>(days.size()) / o.entries)];
         const int month_index = day.y * 12 + day.m;
         if (day.d >= 25 && month_index != last_salary_month) {
             last_salary_month = month_index;
@@ -160,8 +159,8 @@ void generate(SQLite::Database& db, const Options& o) {
             write(day, to, partner_kind(kind), 0, from, first, kingaku, "");
         } else if (r < 15) {
             const auto& inc = cats.income_koumoku;
-            write(day, pick_asset(), 2, inc[uniform(0, inc.size() - 1)], 0, -1, uniform(1, 500) * 100,
-                  notes[uniform(0, 8)]);
+            write(day, pick_asset(), 2, inc[uniform(0, inc.size() - 1)], 0, -1,
+                  uniform(1, 500) * 100, notes[uniform(0, 8)]);
         } else {
             const auto& ex = cats.expense_koumoku;
             write(day, pick_asset(), 1, ex[uniform(0, ex.size() - 1)], 0, -1, uniform(1, 2000) * 10,
@@ -177,7 +176,8 @@ void generate(SQLite::Database& db, const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse_args(argc, argv, o)) {
-        std::cerr << "usage: make_book DIR [--entries N] [--assets A (>= 3)] [--years Y] [--seed S]\n";
+        std::cerr
+            << "usage: make_book DIR [--entries N] [--assets A (>= 3)] [--years Y] [--seed S]\n";
         return 2;
     }
     const fs::path target = fs::path(o.dir) / "Tallendo.db";
@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
             db.exec("COMMIT");
         }
         if (::link(temp.c_str(), target.c_str()) != 0) {
-            std::cerr << "make_book: cannot create " << target << ": " << std::strerror(errno) << "\n";
+            std::cerr << "make_book: cannot create " << target << ": " << std::strerror(errno)
+                      << "\n";
             fs::remove(temp, ec);
             return 1;
         }

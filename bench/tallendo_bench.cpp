@@ -41,8 +41,7 @@ double ms_since(Clock::time_point t0) {
 
 // The main window with its widgets within reach of the benchmark.
 class BenchForm : public TallendoForm {
-public:
-    using TallendoForm::TallendoForm;
+  public:
     using frmMain::btnDataOk;
     using frmMain::cmbHimoku;
     using frmMain::rbtnBtype;
@@ -51,17 +50,18 @@ public:
     using frmMain::tblSisan;
     using frmMain::txtBikou;
     using frmMain::txtKingaku;
+    using TallendoForm::TallendoForm;
 };
 
 class BareLayout : public frmMain {
-public:
+  public:
     using frmMain::frmMain;
     using frmMain::tblSisan;
 };
 
 // Waits until the list's row area has been painted at least once more.
 class PaintWatch {
-public:
+  public:
     explicit PaintWatch(wxListCtrl* list) {
         // The row area is the tallest child; the header is the other one.
         wxWindow* rows = nullptr;
@@ -86,7 +86,7 @@ public:
         if (!painted_) std::cerr << "warning: no paint seen\n";
     }
 
-private:
+  private:
     void on_paint(wxPaintEvent& e) {
         painted_ = true;
         e.Skip();
@@ -124,8 +124,8 @@ struct Plain {
     // Removes the rows with the highest Ids, by key (no scan).
     void delete_last_rows(int n) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "DELETE FROM Items WHERE Id > (SELECT MAX(Id) FROM Items) - ?", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM Items WHERE Id > (SELECT MAX(Id) FROM Items) - ?", -1,
+                           &st, nullptr);
         sqlite3_bind_int(st, 1, n);
         sqlite3_step(st);
         sqlite3_finalize(st);
@@ -149,7 +149,6 @@ struct Plain {
         return acc;
     }
 };
-
 
 // ---------------------------------------------------------------- figures
 
@@ -176,7 +175,9 @@ struct Row {
 };
 
 void print_table(const std::vector<Row>& rows) {
-    std::printf("| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | goal |\n");
+    std::printf(
+        "| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | goal "
+        "|\n");
     std::printf("|---|---:|---:|---:|---|---:|---:|---|\n");
     for (const Row& r : rows) {
         const double ratio = r.bound.median() > 0 ? r.measured.median() / r.bound.median() : 0;
@@ -199,7 +200,8 @@ long peak_rss_kib() {
 
 int64_t biggest_asset(Plain& p) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(p.db, "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1",
+    sqlite3_prepare_v2(p.db,
+                       "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1",
                        -1, &st, nullptr);
     int64_t id = 1;
     if (sqlite3_step(st) == SQLITE_ROW) id = sqlite3_column_int64(st, 0);
@@ -233,7 +235,8 @@ int run_memory() {
     std::printf(
         "peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed"
         " (goal < 150 MB: %s)\n",
-        before / 1024.0, peak_mb, f->tallendosql.ItemsTblValues.size(), peak_mb < 150 ? "met" : "missed");
+        before / 1024.0, peak_mb, f->tallendosql.ItemsTblValues.size(),
+        peak_mb < 150 ? "met" : "missed");
     f->Destroy();
     settle();
     return 0;
@@ -254,7 +257,13 @@ int run_all(int runs) {
 
     // Start-up: store construction and the main window shown and painted.
     {
-        Row r{"start-up (store + main window shown)", {}, {}, "bare layout shown + sqlite3 reads of Sisan, Himoku", "<= 1.5x", "", 1.5};
+        Row r{"start-up (store + main window shown)",
+              {},
+              {},
+              "bare layout shown + sqlite3 reads of Sisan, Himoku",
+              "<= 1.5x",
+              "",
+              1.5};
         for (int i = 0; i <= runs; ++i) {  // the first pair warms up and is not counted
             auto t0 = Clock::now();
             auto* f = new BenchForm(nullptr);
@@ -299,7 +308,13 @@ int run_all(int runs) {
     // Selecting the biggest asset until its list is drawn and painted. Another
     // asset is shown first each time, so the list is read from the book.
     {
-        Row r{"select the biggest asset (list drawn + painted)", {}, {}, "sqlite3 steps the same SELECT", "<= 3x", "", 3.0};
+        Row r{"select the biggest asset (list drawn + painted)",
+              {},
+              {},
+              "sqlite3 steps the same SELECT",
+              "<= 3x",
+              "",
+              3.0};
         const long other_row = big_row == 0 ? 1 : 0;
         for (int i = 0; i <= runs; ++i) {
             select_row(f->tblSisan, other_row);
@@ -325,7 +340,12 @@ int run_all(int runs) {
     // A new expense through the entry form on that asset.
     Series balance;
     {
-        Row r{"new expense on it (write, last-used, balance, both redraws)", {}, {}, "one INSERT in a transaction", "", ""};
+        Row r{"new expense on it (write, last-used, balance, both redraws)",
+              {},
+              {},
+              "one INSERT in a transaction",
+              "",
+              ""};
         f->rbtnDtype->SetSelection(0);
         send(f->rbtnDtype, wxEVT_RADIOBOX);
         f->rbtnBtype->SetSelection(0);
@@ -344,7 +364,9 @@ int run_all(int runs) {
 
             t0 = Clock::now();
             plain.exec("BEGIN");
-            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 1, 2, NULL, -1, 1, 'bound')");
+            plain.exec(
+                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 1, 2, NULL, -1, 1, "
+                "'bound')");
             plain.exec("COMMIT");
             const double b = ms_since(t0);
             plain.delete_last_rows(1);
@@ -360,7 +382,8 @@ int run_all(int runs) {
         }
         char goal[128];
         const double limit = r.bound.median() + balance.median() + 10.0;
-        std::snprintf(goal, sizeof goal, "<= bound + balance %.1f ms + 10 ms = %.1f ms", balance.median(), limit);
+        std::snprintf(goal, sizeof goal, "<= bound + balance %.1f ms + 10 ms = %.1f ms",
+                      balance.median(), limit);
         r.goal = goal;
         r.verdict = r.measured.median() <= limit ? "(met)" : "(missed)";
         rows.push_back(r);
@@ -368,7 +391,8 @@ int run_all(int runs) {
 
     // An edited transfer between the biggest asset and another one.
     {
-        Row r{"edited transfer (update_2items) on it", {}, {}, "DELETE 2 + INSERT 2 rows in a transaction", "", ""};
+        Row r{"edited transfer (update_2items) on it",     {}, {},
+              "DELETE 2 + INSERT 2 rows in a transaction", "", ""};
         for (int i = 0; i <= runs; ++i) {
             // The last transfer half in the list, so each run edits a fresh one.
             const auto& items = f->tallendosql.ItemsTblValues;
@@ -394,14 +418,22 @@ int run_all(int runs) {
 
             // Two rows stand in for the removed pair, two more for the new one.
             plain.exec("BEGIN");
-            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, 'bound')");
-            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, 'bound')");
+            plain.exec(
+                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, "
+                "'bound')");
+            plain.exec(
+                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, "
+                "'bound')");
             plain.exec("COMMIT");
             t0 = Clock::now();
             plain.exec("BEGIN");
             plain.delete_last_rows(2);
-            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, 'bound')");
-            plain.exec("INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, 'bound')");
+            plain.exec(
+                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, "
+                "'bound')");
+            plain.exec(
+                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, "
+                "'bound')");
             plain.exec("COMMIT");
             const double b = ms_since(t0);
             plain.delete_last_rows(2);

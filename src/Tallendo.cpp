@@ -8,7 +8,7 @@
 #include "windows/tallendo_main_form.h"
 
 class TallendoApp : public wxApp {
-public:
+  public:
     bool OnInit() override {
         prepare_program();
         try {

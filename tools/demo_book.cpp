@@ -1,9 +1,9 @@
 #include "demo_book.h"
 
-#include "store/store_sql.h"
-
 #include <random>
 #include <string>
+
+#include "store/store_sql.h"
 
 namespace demo_book {
 namespace {
@@ -82,7 +82,8 @@ Categories insert_categories(SQLite::Database& db) {
         q.bind(7, kvorder);
         q.exec();
     };
-    SQLite::Statement max_id(db, "SELECT coalesce(MAX(Id), 0), coalesce(MAX(HVorder), 0) FROM Himoku");
+    SQLite::Statement max_id(db,
+                             "SELECT coalesce(MAX(Id), 0), coalesce(MAX(HVorder), 0) FROM Himoku");
     max_id.executeStep();
     int64_t next_id = max_id.getColumn(0).getInt64() + 1;
     int64_t hvorder = max_id.getColumn(1).getInt64() + 1;
@@ -114,7 +115,8 @@ void fill(SQLite::Database& db, int year, int month, int day) {
     EntryWriter rows(db);
     int64_t card_spent = 0;  // this month's card expenses, settled next month
     auto entry = [&](int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
-                     int64_t idou_sisan, int64_t idou_id, int64_t kingaku, const std::string& bikou) {
+                     int64_t idou_sisan, int64_t idou_id, int64_t kingaku,
+                     const std::string& bikou) {
         if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;  // not yet
         if (sisan == 3 && kind == 1) card_spent += kingaku;
         rows.write(y, m, d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, bikou);
@@ -130,13 +132,14 @@ void fill(SQLite::Database& db, int year, int month, int day) {
     // Ids of the named subcategories, in the order kCategories lists them.
     const auto& ex = cats.expense_koumoku;
     const int64_t groceries = ex[0], eating_out = ex[1], sweets = ex[2], supplies = ex[4],
-                  rent = ex[7], electricity = ex[10], gas = ex[11], water = ex[12],
-                  phone = ex[13], internet = ex[14], train = ex[15], books = ex[18];
+                  rent = ex[7], electricity = ex[10], gas = ex[11], water = ex[12], phone = ex[13],
+                  internet = ex[14], train = ex[15], books = ex[18];
     const int64_t bonus = cats.income_koumoku[1], interest = cats.income_koumoku[2];
 
     std::mt19937 rng(20240401);
     auto yen = [&](int low, int high, int step) {
-        return static_cast<int64_t>(std::uniform_int_distribution<int>(low / step, high / step)(rng) * step);
+        return static_cast<int64_t>(
+            std::uniform_int_distribution<int>(low / step, high / step)(rng) * step);
     };
 
     int y = month == 12 ? year : year - 1;

@@ -17,13 +17,13 @@ int days_in_month(int year, int month);
 // would store them: the date text and its numbers, no subcategory for a
 // transfer (himoku 0) and no counterpart for an expense or income (idou_sisan 0).
 class EntryWriter {
-public:
+  public:
     explicit EntryWriter(SQLite::Database& db);
     int64_t next_id() const { return next_id_; }
     void write(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
                int64_t idou_id, int64_t kingaku, const std::string& bikou);
 
-private:
+  private:
     SQLite::Statement insert_;
     int64_t next_id_ = 1;
 };

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "store/book_schema.h"
 #include "demo_book.h"
+#include "store/book_schema.h"
 
 namespace fs = std::filesystem;
 
@@ -146,7 +146,8 @@ int create_book(const fs::path& dir, bool demo) {
 std::vector<fs::path> missing_folders(const fs::path& dir) {
     std::vector<fs::path> missing;
     std::error_code ec;
-    for (fs::path p = dir; !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+    for (fs::path p = dir;
+         !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
          p = p.parent_path()) {
         missing.push_back(p);
         if (p == p.parent_path()) break;

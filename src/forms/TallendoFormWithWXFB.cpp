@@ -1,12 +1,14 @@
 #include "forms/TallendoFormWithWXFB.h"
 
-#include <wx/sizer.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
 #include <algorithm>
 
 namespace {
-wxString u8(const char* text) { return wxString::FromUTF8(text); }
+wxString u8(const char* text) {
+    return wxString::FromUTF8(text);
+}
 }  // namespace
 
 frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -38,8 +40,8 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     lblSisanmei = new wxStaticText(pltItems, wxID_ANY, wxEmptyString);
     headingRow->Add(lblSisanmei, 0, wxALL, 5);
     headingRow->Add(0, 0, 1, wxEXPAND, 5);
-    lblToday = new wxTextCtrl(pltItems, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                              wxSize(124, -1));
+    lblToday =
+        new wxTextCtrl(pltItems, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(124, -1));
     lblToday->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     // 124 pixels, or wider where the font would clip the date with spaces.
     const int dateWidth = lblToday->GetTextExtent(u8("2000年 00月 00日")).x + 16;
@@ -93,8 +95,8 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     pltDate->SetSizer(dateSizer);
     dataSizer->Add(pltDate, 0, wxEXPAND | wxALL, 5);
 
-    pltDataDetail = new wxPanel(pltData, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxBORDER_SUNKEN);
+    pltDataDetail =
+        new wxPanel(pltData, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     wxBoxSizer* detailSizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* himokuRow = new wxBoxSizer(wxHORIZONTAL);

@@ -3,6 +3,7 @@
 // in src/windows override them.
 #pragma once
 
+#include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -12,19 +13,19 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/button.h>
 
 #include "forms/virtual_report_list.h"
 
 class frmMain : public wxFrame {
-public:
-    explicit frmMain(wxWindow* parent, wxWindowID id = wxID_ANY,
-                     const wxString& title = wxString::FromUTF8("Tallendo from tallendo-dev@example.com"),
-                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(980, 815),
-                     long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+  public:
+    explicit frmMain(
+        wxWindow* parent, wxWindowID id = wxID_ANY,
+        const wxString& title = wxString::FromUTF8("Tallendo from tallendo-dev@example.com"),
+        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(980, 815),
+        long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     ~frmMain() override = default;
 
-protected:
+  protected:
     wxPanel* pltSisan;
     wxStaticText* lblSisanGoukei;
     wxListCtrl* tblSisan;

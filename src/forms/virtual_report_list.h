@@ -7,7 +7,7 @@
 #include <functional>
 
 class VirtualReportList : public wxListCtrl {
-public:
+  public:
     using TextSource = std::function<wxString(long row, long column)>;
     using AttrSource = std::function<wxItemAttr*(long row)>;
 
@@ -16,11 +16,11 @@ public:
     void SetTextSource(TextSource source) { text_source_ = std::move(source); }
     void SetAttrSource(AttrSource source) { attr_source_ = std::move(source); }
 
-protected:
+  protected:
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
 
-private:
+  private:
     TextSource text_source_;
     AttrSource attr_source_;
 };

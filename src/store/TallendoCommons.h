@@ -9,10 +9,10 @@
 
 // Kinds of entries (Items.SyubetuNo); categories use only the first two.
 enum : int64_t {
-    kind_sisyutu = 1,       // expense
-    kind_syuunyuu = 2,      // income
-    kind_idou_sisyutu = 3,  // transfer out
-    kind_idou_syuunyuu = 4, // transfer in
+    kind_sisyutu = 1,        // expense
+    kind_syuunyuu = 2,       // income
+    kind_idou_sisyutu = 3,   // transfer out
+    kind_idou_syuunyuu = 4,  // transfer in
 };
 
 struct rcdHimoku {
@@ -108,7 +108,9 @@ inline bool is_transfer_kind(int64_t syubetu_no) {
 }
 
 // The kind of a transfer's other half: out becomes in and in becomes out.
-inline int64_t partner_kind(int64_t syubetu_no) { return 7 - syubetu_no; }
+inline int64_t partner_kind(int64_t syubetu_no) {
+    return 7 - syubetu_no;
+}
 
 // Income and transfers in add to an asset's balance; expenses and transfers
 // out subtract from it.

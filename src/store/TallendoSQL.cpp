@@ -53,17 +53,21 @@ TallendoSQL::TallendoSQL(StoreUi& ui, const std::string& db_path)
 
 TallendoSQL::~TallendoSQL() = default;  // the connection closes with DBCON, then the lock
 
-void TallendoSQL::set_busy_timeout(int milliseconds) { DBCON.setBusyTimeout(milliseconds); }
+void TallendoSQL::set_busy_timeout(int milliseconds) {
+    DBCON.setBusyTimeout(milliseconds);
+}
 
 void TallendoSQL::fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where) {
     if ((e.getErrorCode() & 0xff) == SQLITE_BUSY) {
-        throw ActionRefused("Tallendo.db は使用中です",
-                            "ほかのプログラムが Tallendo.db を使っているため、書き込めませんでした。"
-                            "この操作は取り消しました。しばらくしてから、もう一度お試しください。");
+        throw ActionRefused(
+            "Tallendo.db は使用中です",
+            "ほかのプログラムが Tallendo.db を使っているため、書き込めませんでした。"
+            "この操作は取り消しました。しばらくしてから、もう一度お試しください。");
     }
     if (std::string(e.what()) == "integer overflow") {
-        throw ActionRefused("残金の計算エラー",
-                            "金額の合計が大きすぎて、残金を計算できません。この操作は取り消しました。");
+        throw ActionRefused(
+            "残金の計算エラー",
+            "金額の合計が大きすぎて、残金を計算できません。この操作は取り消しました。");
     }
     if (where == ErrorText::is_message) throw StoreFailure(e.what(), fixed);
     throw StoreFailure(fixed, e.what());
@@ -177,7 +181,8 @@ void TallendoSQL::comit_set_recotd_max(int table_idx) {
     } catch (const SQLite::Exception& e) {
         if ((e.getErrorCode() & 0xff) == SQLITE_BUSY) fail(e, "", ErrorText::is_message);
         record_max_[table_idx] = -1;
-        throw StoreFailure(e.what(), std::string("comitエラー") + table_name[table_idx] + kMaxIdCaption);
+        throw StoreFailure(e.what(),
+                           std::string("comitエラー") + table_name[table_idx] + kMaxIdCaption);
     }
     set_record_max(table_idx);
 }

@@ -28,7 +28,7 @@ class Exception;
 }
 
 class TallendoSQL {
-public:
+  public:
     // Opens the book. Throws StoreFailure when the file is missing, open in
     // another Tallendo, not a database, lacking a table or column, or not
     // writable. The program always passes the default path.
@@ -45,14 +45,14 @@ public:
     // another connection has written since, counts the highest Ids again, so
     // Ids read from record_max inside the action are free.
     class Action {
-    public:
+      public:
         explicit Action(TallendoSQL& store);
         ~Action();
         Action(const Action&) = delete;
         Action& operator=(const Action&) = delete;
         void commit();
 
-    private:
+      private:
         TallendoSQL& store_;
         bool mirror_valid_at_begin_ = false;
         bool done_ = false;
@@ -103,7 +103,7 @@ public:
     // tell whether the list it drew still stands for what the cache holds.
     uint64_t items_generation() const { return mirror_.generation(); }
 
-private:
+  private:
     std::array<int64_t, 4> record_max_{0, 0, 0, 0};
     std::vector<rcdSisan> sisan_values_;
     std::unordered_map<int64_t, rcdSisan> sisan_dict_;
@@ -116,7 +116,7 @@ private:
     std::vector<rcdHimoku> himoku_syuunyu_koumoku_;
     std::vector<int64_t> himoku_hvorder_all_;
 
-public:
+  public:
     // Highest Id of each table at its last count, by table index.
     const std::array<int64_t, 4>& record_max = record_max_;
 
@@ -132,7 +132,7 @@ public:
     const std::vector<rcdHimoku>& HimokuSyuunyuKoumoku = himoku_syuunyu_koumoku_;
     const std::vector<int64_t>& HimokuHVorderAll = himoku_hvorder_all_;
 
-private:
+  private:
     // Which of the operation's texts is the database's own error text.
     enum class ErrorText { is_message, is_caption };
     struct DeletePlan;

@@ -74,8 +74,8 @@ void TallendoSQL::ensure_entry_unchanged(const rcdItems& listed) {
     }
     if (!current) {
         throw EntryChanged("編集または削除処理",
-                            "選択したデータは、ほかのプログラムで変更されていました。"
-                            "一覧を読み直しましたので、もう一度選択してください。");
+                           "選択したデータは、ほかのプログラムで変更されていました。"
+                           "一覧を読み直しましたので、もう一度選択してください。");
     }
 }
 
@@ -157,10 +157,10 @@ std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdI
         q.bind(11, item.Bikou);
         q.bind(12, item.Id.first);
         q.exec();
-        mirror_.stage({item.Id.first},
-                      {rcdItems{item.Id.first, item.Hizuke, item.Nen, item.Tuki, item.Hi,
-                                item.SisanNo, item.SyubetuNo, item.HimokuNo, std::nullopt, -1,
-                                item.Kingaku, item.Bikou}});
+        mirror_.stage(
+            {item.Id.first},
+            {rcdItems{item.Id.first, item.Hizuke, item.Nen, item.Tuki, item.Hi, item.SisanNo,
+                      item.SyubetuNo, item.HimokuNo, std::nullopt, -1, item.Kingaku, item.Bikou}});
     });
     return {item.SisanNo};
 }
@@ -174,19 +174,18 @@ std::optional<TallendoSQL::DeletePlan> TallendoSQL::plan_delete(int64_t syubetu_
     const std::string amount = std::to_string(item.Kingaku);
     if (!is_transfer_kind(syubetu_no)) {
         if (!forced_delete) {
-            const std::string message = "資産:" + asset_name(item.SisanNo) + "から\n" +
-                                        "日付:" + item.Hizuke + "、種別:" + kind_name(syubetu_no) +
-                                        "、" + amount + "円、\n" +
-                                        "費目:" + himoku_display_name(item.HimokuNo) + "\n" +
-                                        "備考:" + item.Bikou;
+            const std::string message =
+                "資産:" + asset_name(item.SisanNo) + "から\n" + "日付:" + item.Hizuke +
+                "、種別:" + kind_name(syubetu_no) + "、" + amount + "円、\n" +
+                "費目:" + himoku_display_name(item.HimokuNo) + "\n" + "備考:" + item.Bikou;
             if (!ui_.ask_yes_no(message, "次のデータの削除の確認")) return std::nullopt;
         }
         return DeletePlan{{id0}, {item.SisanNo}};
     }
 
-    const std::string own_half = "資産:" + asset_name(item.SisanNo) + "から\n" + "日付:" +
-                                 item.Hizuke + "、種別:" + kind_name(syubetu_no) + " " + amount +
-                                 "円、\n" + "備考:" + item.Bikou;
+    const std::string own_half = "資産:" + asset_name(item.SisanNo) + "から\n" +
+                                 "日付:" + item.Hizuke + "、種別:" + kind_name(syubetu_no) + " " +
+                                 amount + "円、\n" + "備考:" + item.Bikou;
     std::optional<rcdItems> partner = id1 == -1 ? std::nullopt : read_from_items_1record(id1);
     // A row under the partner's Id that does not point back is some other
     // entry that reuses the Id: it is not part of this transfer.
@@ -200,9 +199,9 @@ std::optional<TallendoSQL::DeletePlan> TallendoSQL::plan_delete(int64_t syubetu_
     }
     if (!forced_delete) {
         const std::string message = own_half + "\n\n" + "資産:" + asset_name(partner->SisanNo) +
-                                    "から\n" + "日付:" + partner->Hizuke + "、種別:" +
-                                    kind_name(partner->SyubetuNo) + " " + amount + "円、\n" +
-                                    "備考:" + partner->Bikou;
+                                    "から\n" + "日付:" + partner->Hizuke +
+                                    "、種別:" + kind_name(partner->SyubetuNo) + " " + amount +
+                                    "円、\n" + "備考:" + partner->Bikou;
         if (!ui_.ask_yes_no(message, "次の２件のデータの削除の確認")) return std::nullopt;
     }
     return DeletePlan{{id0, id1}, {item.SisanNo, partner->SisanNo}};

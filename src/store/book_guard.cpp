@@ -4,13 +4,13 @@
 #include <SQLiteCpp/Statement.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "store/TallendoCommons.h"
@@ -20,7 +20,9 @@ namespace {
 
 const char* const kCaption = "from Tallendo";
 
-[[noreturn]] void refuse(const std::string& message) { throw StoreFailure(message, kCaption); }
+[[noreturn]] void refuse(const std::string& message) {
+    throw StoreFailure(message, kCaption);
+}
 
 }  // namespace
 
@@ -35,8 +37,9 @@ BookLock::BookLock(const std::string& db_path) {
         ::close(fd_);
         fd_ = -1;
         if (err == EWOULDBLOCK) {
-            refuse("Tallendo.db はほかの Tallendo ですでに開かれています。"
-                   "同じ家計簿を二つ同時には開けません。処理を中止します。");
+            refuse(
+                "Tallendo.db はほかの Tallendo ですでに開かれています。"
+                "同じ家計簿を二つ同時には開けません。処理を中止します。");
         }
         // A file system without such locks: go on without the guard.
     }
@@ -70,12 +73,13 @@ void check_columns(SQLite::Database& db) {
             while (q.executeStep()) present.push_back(q.getColumn(0).getString());
         }
         for (const char* column : columns) {
-            const bool found = std::any_of(present.begin(), present.end(), [&](const std::string& p) {
-                return ::strcasecmp(p.c_str(), column) == 0;
-            });
+            const bool found = std::any_of(
+                present.begin(), present.end(),
+                [&](const std::string& p) { return ::strcasecmp(p.c_str(), column) == 0; });
             if (!found) {
                 refuse("Tallendo.db の " + std::string(table_name[table_idx]) + " テーブルに " +
-                       column + " 列がありません。この家計簿には記録できないため、処理を中止します。");
+                       column +
+                       " 列がありません。この家計簿には記録できないため、処理を中止します。");
             }
         }
     };

@@ -13,13 +13,13 @@
 // It must outlive the book's SQLite connection: closing another descriptor
 // of the same file would drop SQLite's own locks.
 class BookLock {
-public:
+  public:
     explicit BookLock(const std::string& db_path);
     ~BookLock();
     BookLock(const BookLock&) = delete;
     BookLock& operator=(const BookLock&) = delete;
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -15,7 +15,7 @@
 #include "store/TallendoCommons.h"
 
 class ItemsMirror {
-public:
+  public:
     explicit ItemsMirror(std::vector<rcdItems>& rows) : rows_(rows) {}
 
     // The list has just been read: it holds `sisan`'s entries as the book
@@ -39,7 +39,7 @@ public:
     void bump_generation() { ++generation_; }
     std::optional<int64_t> sisan() const { return sisan_; }
 
-private:
+  private:
     std::vector<rcdItems>& rows_;
     std::optional<int64_t> sisan_;
     int64_t data_version_ = 0;

@@ -8,7 +8,7 @@
 
 // A database error: the message and caption of the box that reports it.
 class StoreFailure : public std::runtime_error {
-public:
+  public:
     StoreFailure(std::string message_text, std::string caption_text)
         : std::runtime_error(caption_text + ": " + message_text),
           message(std::move(message_text)),
@@ -21,7 +21,7 @@ public:
 // book, a balance beyond what the book can hold, an entry changed since it
 // was listed). Nothing of the action was written.
 class ActionRefused : public std::runtime_error {
-public:
+  public:
     ActionRefused(std::string message_text, std::string caption_text)
         : std::runtime_error(caption_text + ": " + message_text),
           message(std::move(message_text)),
@@ -32,6 +32,6 @@ public:
 
 // An edit or deletion whose entry is no longer stored as it was listed.
 class EntryChanged : public ActionRefused {
-public:
+  public:
     using ActionRefused::ActionRefused;
 };

@@ -77,7 +77,8 @@ void recompute_all_balances(SQLite::Database& db) {
     std::vector<std::pair<int64_t, int64_t>> assets;
     {
         SQLite::Statement q(db, "SELECT Id, SyokiKingaku FROM Sisan");
-        while (q.executeStep()) assets.emplace_back(q.getColumn(0).getInt64(), q.getColumn(1).getInt64());
+        while (q.executeStep())
+            assets.emplace_back(q.getColumn(0).getInt64(), q.getColumn(1).getInt64());
     }
     SQLite::Statement sums(db, kBalanceSums);
     SQLite::Statement update(db, "UPDATE Sisan SET Zankin = ? WHERE Id = ?");

@@ -22,9 +22,9 @@ extern const std::string kInsertSisan;
 extern const std::string kSelectItemsOfAsset;  // bound: SisanNo
 extern const std::string kSelectItemById;      // bound: Id
 extern const std::string kInsertItem;
-extern const std::string kUpdateItem;          // columns 2 to 12, then Id
+extern const std::string kUpdateItem;  // columns 2 to 12, then Id
 extern const std::string kSelectHimoku;
-extern const std::string kSelectLastItem;      // bound: Id
+extern const std::string kSelectLastItem;  // bound: Id
 extern const std::string kInsertLastItem;
 extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
 // The highest Id of a table (by table index).
@@ -45,7 +45,7 @@ void recompute_all_balances(SQLite::Database& db);
 // list can hold a hundred thousand rows, and going through a column object
 // per value costs several times what SQLite itself spends on them.
 class RawQuery {
-public:
+  public:
     RawQuery(SQLite::Database& db, const std::string& sql) : db_(db.getHandle()) {
         const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st_, nullptr);
         if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
@@ -66,7 +66,7 @@ public:
     }
     sqlite3_stmt* get() const { return st_; }
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 class StoreUi {
-public:
+  public:
     virtual ~StoreUi() = default;
 
     // A question with Yes and No, No being the default button. True for Yes.

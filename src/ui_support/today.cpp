@@ -7,6 +7,10 @@ wxDateTime& fixed_day() {
 }
 }  // namespace
 
-wxDateTime today_date() { return fixed_day().IsValid() ? fixed_day() : wxDateTime::Today(); }
+wxDateTime today_date() {
+    return fixed_day().IsValid() ? fixed_day() : wxDateTime::Today();
+}
 
-void fix_today_for_testing(const wxDateTime& day) { fixed_day() = day; }
+void fix_today_for_testing(const wxDateTime& day) {
+    fixed_day() = day;
+}

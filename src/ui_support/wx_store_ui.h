@@ -6,7 +6,7 @@
 #include "store/store_ui.h"
 
 class WxStoreUi : public StoreUi {
-public:
+  public:
     bool ask_yes_no(const std::string& message, const std::string& caption) override;
 };
 

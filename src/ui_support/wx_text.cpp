@@ -53,4 +53,6 @@ wxString to_wx(const std::string& text) {
     return wxString(out);
 }
 
-const char* list_row_colour_name(long row) { return row % 2 == 0 ? "LIGHT BLUE" : "white"; }
+const char* list_row_colour_name(long row) {
+    return row % 2 == 0 ? "LIGHT BLUE" : "white";
+}

@@ -6,7 +6,9 @@
 #include <string>
 
 // A literal of the program's own, always valid UTF-8.
-inline wxString u8(const char* literal) { return wxString::FromUTF8(literal); }
+inline wxString u8(const char* literal) {
+    return wxString::FromUTF8(literal);
+}
 
 // A text from the book. Bytes that are not valid UTF-8 (written by other
 // programs) are shown as U+FFFD each, never as an empty text.

@@ -64,8 +64,8 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
         return EntryRefusal{"金額欄", "数字以外の文字が入っています。"};
     }
     if (amount.status == ParsedAmount::Status::too_large) {
-        return EntryRefusal{"金額欄",
-                            "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
+        return EntryRefusal{
+            "金額欄", "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
     }
 
     rcdItemsEdit& item = w.item;

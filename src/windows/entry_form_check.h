@@ -16,7 +16,7 @@ enum EntryMode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
 // What the form holds when its button is pressed, read in one place.
 struct EntryFormInput {
     int mode = mode_new;
-    bool entry_selected = false;            // a row of the entry list is selected
+    bool entry_selected = false;             // a row of the entry list is selected
     std::optional<rcdItems> selected_entry;  // the stored entry that row shows
     std::optional<int64_t> sisan_id;         // the selected asset, if it still exists
     int64_t kind = kind_sisyutu;
@@ -36,9 +36,9 @@ struct EntryRefusal {
 struct EntryWrite {
     enum class Call { insert, update, update_2, remove };
     Call call = Call::insert;
-    int64_t kind = 0;      // the kind written, or the stored kind for a deletion
-    rcdItemsEdit item;     // Id pair, values, counterpart pair
-    std::optional<rcdItems> stored;  // the entry an edit or deletion works on
+    int64_t kind = 0;                 // the kind written, or the stored kind for a deletion
+    rcdItemsEdit item;                // Id pair, values, counterpart pair
+    std::optional<rcdItems> stored;   // the entry an edit or deletion works on
     bool remember_last_used = false;  // a new expense or income
 };
 

@@ -20,7 +20,9 @@ const char* const kLabelNewRegister = "このデータを新規登録する";
 const char* const kLabelEditRegister = "このデータを編集登録する";
 const char* const kLabelDelete = "このデータを削除する";
 
-void notice(const char* message, const char* caption) { wxMessageBox(u8(message), u8(caption)); }
+void notice(const char* message, const char* caption) {
+    wxMessageBox(u8(message), u8(caption));
+}
 void notice(const std::string& message, const std::string& caption) {
     wxMessageBox(to_wx(message), to_wx(caption));
 }
@@ -124,7 +126,8 @@ void TallendoForm::set_cmbhimoku() {
                                                    : tallendosql.HimokuSyuunyuKoumoku;
         for (const auto& k : koumoku) cmbHimokuItems.emplace_back(k.Id, to_wx(k.Namae));
     } else {
-        for (const auto& s : tallendosql.SisanTblValues) cmbHimokuItems.emplace_back(s.Id, to_wx(s.Namae));
+        for (const auto& s : tallendosql.SisanTblValues)
+            cmbHimokuItems.emplace_back(s.Id, to_wx(s.Namae));
     }
     wxArrayString texts;
     texts.reserve(cmbHimokuItems.size());
@@ -169,7 +172,8 @@ void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_n
 const rcdItems* TallendoForm::drawn_item(long row) const {
     const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
     if (drawn_generation_ != tallendosql.items_generation() || row < 0 ||
-        static_cast<size_t>(row) >= items.size() || static_cast<size_t>(row) >= drawn_balances_.size()) {
+        static_cast<size_t>(row) >= items.size() ||
+        static_cast<size_t>(row) >= drawn_balances_.size()) {
         return nullptr;
     }
     return &items[row];
@@ -181,27 +185,36 @@ wxString TallendoForm::items_cell_text(long row, long column) const {
     const rcdItems& e = *drawn;
     const bool is_income = adds_to_balance(e.SyubetuNo);
     switch (column) {
-        case 0: return wxString::Format("%ld", row + 1);
-        case 1: return to_wx(e.Hizuke);
+        case 0:
+            return wxString::Format("%ld", row + 1);
+        case 1:
+            return to_wx(e.Hizuke);
         case 2: {
             if (e.SyubetuNo == kind_idou_sisyutu || e.SyubetuNo == kind_idou_syuunyuu) {
                 const auto& assets = tallendosql.SisanTblDict;
                 auto it = e.IdouSisanNo ? assets.find(*e.IdouSisanNo) : assets.end();
-                const wxString name = it == assets.end() ? wxString("???") : to_wx(it->second.Namae);
+                const wxString name =
+                    it == assets.end() ? wxString("???") : to_wx(it->second.Namae);
                 return name + u8(e.SyubetuNo == kind_idou_sisyutu ? " への出金" : " からの入金");
             }
             const auto& himoku = tallendosql.HimokuTblDict;
             auto it = e.HimokuNo ? himoku.find(*e.HimokuNo) : himoku.end();
             return it == himoku.end() ? wxString("???") : to_wx(it->second.Namae);
         }
-        case 3: return is_income ? format_amount(e.Kingaku) : wxString();
-        case 4: return is_income ? wxString() : format_amount(e.Kingaku);
-        case 5: return format_amount(drawn_balances_[row]);
-        default: return wxString();
+        case 3:
+            return is_income ? format_amount(e.Kingaku) : wxString();
+        case 4:
+            return is_income ? wxString() : format_amount(e.Kingaku);
+        case 5:
+            return format_amount(drawn_balances_[row]);
+        default:
+            return wxString();
     }
 }
 
-wxItemAttr* TallendoForm::row_colour(long row) { return row % 2 == 0 ? &even_row_ : &odd_row_; }
+wxItemAttr* TallendoForm::row_colour(long row) {
+    return row % 2 == 0 ? &even_row_ : &odd_row_;
+}
 
 void TallendoForm::tblSisanOnListItemSelected(wxListEvent& /*event*/) {
     const long row = tblSisan->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -234,7 +247,8 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     set_cmbhimoku();
     // An entry whose subcategory or counterpart is gone leaves the combo
     // without a choice, so the form cannot quietly book it elsewhere.
-    const std::optional<int64_t> target = is_transfer_kind(e.SyubetuNo) ? e.IdouSisanNo : e.HimokuNo;
+    const std::optional<int64_t> target =
+        is_transfer_kind(e.SyubetuNo) ? e.IdouSisanNo : e.HimokuNo;
     auto it = std::find_if(cmbHimokuItems.begin(), cmbHimokuItems.end(),
                            [&](const auto& item) { return target && item.first == *target; });
     show_combo_choice(it == cmbHimokuItems.end() ? wxNOT_FOUND
@@ -289,10 +303,14 @@ void TallendoForm::rbtnDtypeOnRadioBox(wxCommandEvent& /*event*/) {
     btnDataOk->SetLabel(u8(mode == mode_edit ? kLabelEditRegister : kLabelDelete));
 }
 
-void TallendoForm::rbtnBtypeOnRadioBox(wxCommandEvent& /*event*/) { set_cmbhimoku(); }
+void TallendoForm::rbtnBtypeOnRadioBox(wxCommandEvent& /*event*/) {
+    set_cmbhimoku();
+}
 
 // The radio box lists the kinds in their code order.
-int64_t TallendoForm::chosen_kind() const { return rbtnBtype->GetSelection() + 1; }
+int64_t TallendoForm::chosen_kind() const {
+    return rbtnBtype->GetSelection() + 1;
+}
 
 // A read-only combo on GTK keeps showing its last text when its selection is
 // taken away; with no choice it must show nothing, or the user sees a choice
@@ -327,7 +345,8 @@ void TallendoForm::cmbHimokuOnCombobox(wxCommandEvent& /*event*/) {
 EntryFormInput TallendoForm::read_entry_form() const {
     EntryFormInput in;
     in.mode = rbtnDtype->GetSelection();
-    const rcdItems* drawn = selectedItemRowNoInTbl < 0 ? nullptr : drawn_item(selectedItemRowNoInTbl);
+    const rcdItems* drawn =
+        selectedItemRowNoInTbl < 0 ? nullptr : drawn_item(selectedItemRowNoInTbl);
     in.entry_selected = drawn != nullptr;
     if (drawn != nullptr) in.selected_entry = *drawn;
     if (selectedSisan && tallendosql.SisanTblDict.count(selectedSisan->Id) != 0) {
@@ -341,7 +360,8 @@ EntryFormInput TallendoForm::read_entry_form() const {
     in.chosen_id = chosen_combo_id();
     in.kingaku_text = txtKingaku->GetValue();
     const wxString bikou = txtBikou->GetValue();
-    const bool note_untouched = in.mode == mode_edit && loaded_note_ && bikou == loaded_note_->shown;
+    const bool note_untouched =
+        in.mode == mode_edit && loaded_note_ && bikou == loaded_note_->shown;
     in.bikou = note_untouched ? loaded_note_->stored : bikou.utf8_string();
     return in;
 }
@@ -364,7 +384,8 @@ bool TallendoForm::write_entry(const EntryWrite& w) {
         if (w.stored) tallendosql.ensure_entry_unchanged(*w.stored);
         // Read inside the action: the Ids are free until it ends.
         const int64_t h = tallendosql.record_max[items_tbl_idx];
-        const NextIds next_id_s = is_transfer_kind(w.kind) ? NextIds{h + 1, h + 2} : NextIds{h + 1, -1};
+        const NextIds next_id_s =
+            is_transfer_kind(w.kind) ? NextIds{h + 1, h + 2} : NextIds{h + 1, -1};
         std::vector<int64_t> affected;
         switch (w.call) {
             case EntryWrite::Call::insert:
@@ -425,16 +446,16 @@ wxAboutDialogInfo TallendoForm::about_info() const {
     info.SetName("Tallendo");
     info.SetVersion("(Ver 0.7)");
     const wxPlatformInfo& platform = wxPlatformInfo::Get();
-    const wxString platform_info =
-        wxString::Format("Platform Info: (%s, GTK %d.%d, %s) ", platform.GetOperatingSystemIdName(),
-                         platform.GetToolkitMajorVersion(), platform.GetToolkitMinorVersion(),
-                         wxVERSION_STRING);
-    info.SetDescription(u8("\n") +
-                        u8("Tallendo は wxWidgets で作られたデスクトップアプリケーションです。") +
-                        u8("\n\n") + u8("家計簿としても、お小遣い帳としても使えます。") +
-                        u8("\n\n") + u8("問合せ: ") + kContactAddress + u8("\n\n") +
-                        platform_info + u8("\n\n"));
+    const wxString platform_info = wxString::Format(
+        "Platform Info: (%s, GTK %d.%d, %s) ", platform.GetOperatingSystemIdName(),
+        platform.GetToolkitMajorVersion(), platform.GetToolkitMinorVersion(), wxVERSION_STRING);
+    info.SetDescription(
+        u8("\n") + u8("Tallendo は wxWidgets で作られたデスクトップアプリケーションです。") +
+        u8("\n\n") + u8("家計簿としても、お小遣い帳としても使えます。") + u8("\n\n") +
+        u8("問合せ: ") + kContactAddress + u8("\n\n") + platform_info + u8("\n\n"));
     return info;
 }
 
-void TallendoForm::mnu_aboutOnMenuSelection(wxCommandEvent& /*event*/) { wxAboutBox(about_info()); }
+void TallendoForm::mnu_aboutOnMenuSelection(wxCommandEvent& /*event*/) {
+    wxAboutBox(about_info());
+}

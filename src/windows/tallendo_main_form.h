@@ -15,7 +15,7 @@
 #include "windows/entry_form_check.h"
 
 class TallendoForm : public frmMain {
-public:
+  public:
     explicit TallendoForm(wxWindow* parent);
     ~TallendoForm() override = default;
 
@@ -30,13 +30,13 @@ public:
 
     wxAboutDialogInfo about_info() const;
 
-private:
+  private:
     WxStoreUi store_ui_;  // before tallendosql: the store speaks through it
 
-public:
+  public:
     TallendoSQL tallendosql;
 
-protected:
+  protected:
     void form_init();
 
     void tblSisanOnListItemSelected(wxListEvent& event) override;
@@ -54,7 +54,7 @@ protected:
     int selectedItemRowNoInTbl = -1;
     std::vector<std::pair<int64_t, wxString>> cmbHimokuItems;
 
-private:
+  private:
     wxString items_cell_text(long row, long column) const;
     wxItemAttr* row_colour(long row);
     int64_t chosen_kind() const;  // the kind that rbtnBtype shows

@@ -69,7 +69,9 @@ TEST(EntryBalanceOther, OnlyTheNamedAssetChangesAndCachesStayAsRead) {
 TEST(EntryBalanceOther, TakesTheOpeningAmountAsStoredAndSkipsAMissingAsset) {
     StoreOnBook s(kBalanceRows);
     // Added and changed by another program after the store read the assets.
-    s.book.exec("INSERT INTO Sisan VALUES (8, 'new', 100, 55); UPDATE Sisan SET SyokiKingaku = 200 WHERE Id = 1");
+    s.book.exec(
+        "INSERT INTO Sisan VALUES (8, 'new', 100, 55); UPDATE Sisan SET SyokiKingaku = 200 WHERE "
+        "Id = 1");
     s.store->update_sisan_zankin_from_items(8);
     s.store->update_sisan_zankin_from_items(1);
     const std::string before = dump_rows(s.book);

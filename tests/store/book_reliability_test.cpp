@@ -48,7 +48,9 @@ struct FailurePoint {
     const char* trap;  // a trigger that fails one step of the action
 };
 
-void PrintTo(const FailurePoint& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const FailurePoint& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class ActionFailure : public testing::TestWithParam<FailurePoint> {};
 
@@ -70,16 +72,19 @@ TEST_P(ActionFailure, AFailedStepLeavesTheWholeActionUnwritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ActionFailure,
-    testing::Values(
-        FailurePoint{"Balance", "CREATE TRIGGER trap BEFORE UPDATE ON Sisan"
-                                " BEGIN SELECT RAISE(ABORT, 'injected'); END;"},
-        FailurePoint{"LastUsedValues", "CREATE TRIGGER trap BEFORE INSERT ON LastItems"
-                                       " BEGIN SELECT RAISE(ABORT, 'injected'); END;"}),
+    testing::Values(FailurePoint{"Balance",
+                                 "CREATE TRIGGER trap BEFORE UPDATE ON Sisan"
+                                 " BEGIN SELECT RAISE(ABORT, 'injected'); END;"},
+                    FailurePoint{"LastUsedValues",
+                                 "CREATE TRIGGER trap BEFORE INSERT ON LastItems"
+                                 " BEGIN SELECT RAISE(ABORT, 'injected'); END;"}),
     [](const testing::TestParamInfo<FailurePoint>& p) { return std::string(p.param.name); });
 
 // A SQL function that kills the process on the spot, for the children below:
 // a trigger that calls it stops the action between two of its steps.
-void kill_now(sqlite3_context*, int, sqlite3_value**) { raise(SIGKILL); }
+void kill_now(sqlite3_context*, int, sqlite3_value**) {
+    raise(SIGKILL);
+}
 int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
     return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
                                    nullptr);
@@ -91,7 +96,9 @@ struct KillPoint {
     bool written;  // whether the book must hold the entry afterwards
 };
 
-void PrintTo(const KillPoint& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const KillPoint& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class ActionKilled : public testing::TestWithParam<KillPoint> {};
 
@@ -130,12 +137,13 @@ TEST_P(ActionKilled, AKillLeavesTheBookAsBeforeOrAsAfter) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ActionKilled,
     testing::Values(
-        KillPoint{"AfterTheEntry", "CREATE TRIGGER k AFTER INSERT ON Items BEGIN SELECT kill_now(); END;",
-                  false},
+        KillPoint{"AfterTheEntry",
+                  "CREATE TRIGGER k AFTER INSERT ON Items BEGIN SELECT kill_now(); END;", false},
         KillPoint{"AfterTheBalance",
                   "CREATE TRIGGER k AFTER UPDATE ON Sisan BEGIN SELECT kill_now(); END;", false},
         KillPoint{"AfterTheLastUsedValues",
-                  "CREATE TRIGGER k AFTER INSERT ON LastItems BEGIN SELECT kill_now(); END;", false},
+                  "CREATE TRIGGER k AFTER INSERT ON LastItems BEGIN SELECT kill_now(); END;",
+                  false},
         KillPoint{"AfterTheCommit", "", true}),
     [](const testing::TestParamInfo<KillPoint>& p) { return std::string(p.param.name); });
 
@@ -143,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BalanceOverflow, IsRefusedAndTheActionRolledBack) {
     StoreOnBook s;
-    s.book.exec("UPDATE Sisan SET SyokiKingaku = 9223372036854775000, Zankin = 9223372036854775000"
-                " WHERE Id = 6");
+    s.book.exec(
+        "UPDATE Sisan SET SyokiKingaku = 9223372036854775000, Zankin = 9223372036854775000"
+        " WHERE Id = 6");
     const std::string before = dump_rows(s.book);
 
     try {
@@ -168,9 +177,10 @@ TEST(BalanceOverflow, IsRefusedAndTheActionRolledBack) {
 TEST(BalanceOverflow, SumsBeyondTheRangeAreRefusedToo) {
     // Two entries of the largest 64-bit amount, written by another program.
     StoreOnBook s;
-    s.book.exec("INSERT INTO Items VALUES"
-                " (101, '2021/7/1', 2021, 7, 1, 1, 2, 21, NULL, -1, 9223372036854775807, ''),"
-                " (102, '2021/7/2', 2021, 7, 2, 1, 2, 21, NULL, -1, 9223372036854775807, '')");
+    s.book.exec(
+        "INSERT INTO Items VALUES"
+        " (101, '2021/7/1', 2021, 7, 1, 1, 2, 21, NULL, -1, 9223372036854775807, ''),"
+        " (102, '2021/7/2', 2021, 7, 2, 1, 2, 21, NULL, -1, 9223372036854775807, '')");
     EXPECT_THROW(s.store->update_sisan_zankin_from_items(1), ActionRefused);
     EXPECT_THAT(int_column(s.book, "SELECT Zankin FROM Sisan WHERE Id = 1"), ElementsAre(10000));
 }
@@ -196,7 +206,9 @@ struct LockCase {
     const char* begin;  // how the other program holds the book
 };
 
-void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LockHeldTooLong : public testing::TestWithParam<LockCase> {};
 
@@ -239,8 +251,9 @@ TEST(OtherConnections, AnEntryChangedSinceItWasListedIsNotTouched) {
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change);
-        s.book.exec("DELETE FROM Items; INSERT INTO Items VALUES"
-                    " (100, '2021/7/1', 2021, 7, 1, 6, 2, 21, NULL, -1, 200000, '')");
+        s.book.exec(
+            "DELETE FROM Items; INSERT INTO Items VALUES"
+            " (100, '2021/7/1', 2021, 7, 1, 6, 2, 21, NULL, -1, 200000, '')");
         EXPECT_NO_THROW(s.store->ensure_entry_unchanged(listed));
         s.book.exec(change);
         EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
@@ -249,14 +262,16 @@ TEST(OtherConnections, AnEntryChangedSinceItWasListedIsNotTouched) {
 
 TEST(OtherConnections, ATransferHalfsReusedPartnerIdIsNeitherCheckedAsPartnerNorDeleted) {
     StoreOnBook s;
-    s.book.exec("INSERT INTO Items VALUES"
-                " (101, '2021/7/9', 2021, 7, 9, 1, 3, NULL, 6, 102, 3000, ''),"
-                " (102, '2021/7/9', 2021, 7, 9, 6, 4, NULL, 1, 101, 3000, '')");
+    s.book.exec(
+        "INSERT INTO Items VALUES"
+        " (101, '2021/7/9', 2021, 7, 9, 1, 3, NULL, 6, 102, 3000, ''),"
+        " (102, '2021/7/9', 2021, 7, 9, 6, 4, NULL, 1, 101, 3000, '')");
     s.store->read_from_items(1, "財布");
     const rcdItems listed = s.store->ItemsTblValues.at(0);
     // Another program removes the partner and gives its Id to an unrelated expense.
-    s.book.exec("DELETE FROM Items WHERE Id = 102; INSERT INTO Items VALUES"
-                " (102, '2021/8/1', 2021, 8, 1, 7, 1, 12, NULL, -1, 80, 'other')");
+    s.book.exec(
+        "DELETE FROM Items WHERE Id = 102; INSERT INTO Items VALUES"
+        " (102, '2021/8/1', 2021, 8, 1, 7, 1, 12, NULL, -1, 80, 'other')");
     EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
 
     rcdItemsEdit item = transfer_edit(1, kind_idou_sisyutu, 6, 3000);
@@ -314,7 +329,9 @@ struct MissingColumn {
     const char* column;
 };
 
-void PrintTo(const MissingColumn& c, std::ostream* os) { *os << c.table << "." << c.column; }
+void PrintTo(const MissingColumn& c, std::ostream* os) {
+    *os << c.table << "." << c.column;
+}
 
 class BadBookColumns : public testing::TestWithParam<MissingColumn> {};
 
@@ -322,16 +339,18 @@ TEST_P(BadBookColumns, ABookWithoutAColumnIsRefusedNamingIt) {
     TempBook book;
     const auto [table, column] = GetParam();
     // Without the indexes, which would hold on to the column.
-    book.exec("DROP INDEX Items_Sisan_Date; DROP INDEX Items_Sisan_Kind; DROP INDEX Items_Himoku;"
-              "DROP INDEX Items_Year_Kind; DROP INDEX Himoku_Order;");
+    book.exec(
+        "DROP INDEX Items_Sisan_Date; DROP INDEX Items_Sisan_Kind; DROP INDEX Items_Himoku;"
+        "DROP INDEX Items_Year_Kind; DROP INDEX Himoku_Order;");
     book.exec(std::string("ALTER TABLE ") + table + " DROP COLUMN " + column);
     FakeStoreUi ui;
     try {
         TallendoSQL store(ui, book.db_path());
         FAIL() << "opened a book without " << table << "." << column;
     } catch (const StoreFailure& e) {
-        EXPECT_EQ(e.message, std::string("Tallendo.db の ") + table + " テーブルに " + column +
-                                 " 列がありません。この家計簿には記録できないため、処理を中止します。");
+        EXPECT_EQ(e.message,
+                  std::string("Tallendo.db の ") + table + " テーブルに " + column +
+                      " 列がありません。この家計簿には記録できないため、処理を中止します。");
         EXPECT_EQ(e.caption, "from Tallendo");
     }
 }
@@ -371,7 +390,8 @@ TEST(BadBook, ExtraColumnsOfAnotherProgramAreKeptAndStopNoWrite) {
 
 TEST(BadBook, AFileThatIsNotADatabaseIsRefused) {
     TempBook folder(/*create=*/false);
-    std::ofstream(folder.db_path()) << "これは家計簿ではありません。 not a database, but long enough to have a header";
+    std::ofstream(folder.db_path())
+        << "これは家計簿ではありません。 not a database, but long enough to have a header";
     const std::string bytes = file_bytes(folder.db_path());
     FakeStoreUi ui;
     try {

@@ -75,7 +75,8 @@ TEST(RecordMax, RowsAnotherProgramWroteAreCountedBeforeTheNextWrite) {
         TallendoSQL::Action action(store);
         EXPECT_EQ(store.record_max[items_tbl_idx], 150);
         EXPECT_EQ(store.record_max[sisan_tbl_idx], 30);
-        store.insert_item(1, entry_edit(1, 1, 12, 500), NextIds{store.record_max[items_tbl_idx] + 1});
+        store.insert_item(1, entry_edit(1, 1, 12, 500),
+                          NextIds{store.record_max[items_tbl_idx] + 1});
         action.commit();
     }
     EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 150, 151));

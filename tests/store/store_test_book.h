@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "store/TallendoSQL.h"
 #include "fake_store_ui.h"
+#include "store/TallendoSQL.h"
 #include "temp_book.h"
 
 // Assets 1 財布, 6 銀行, 7 カード; expense category 食費 (11) with 昼食 (12) and

@@ -60,7 +60,8 @@ inline std::vector<std::string> balance_violations(SQLite::Database& db) {
         sums.bind(1, id);
         sums.executeStep();
         const std::optional<int64_t> expected = store_sql::balance_from_totals(
-            assets.getColumn(1).getInt64(), sums.getColumn(0).getInt64(), sums.getColumn(1).getInt64());
+            assets.getColumn(1).getInt64(), sums.getColumn(0).getInt64(),
+            sums.getColumn(1).getInt64());
         const std::string stored = assets.getColumn(2).getString();
         if (assets.getColumn(3).getString() != "integer" || !expected ||
             assets.getColumn(2).getInt64() != *expected) {

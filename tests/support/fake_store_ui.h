@@ -17,7 +17,7 @@ struct StoreBox {
 };
 
 class FakeStoreUi : public StoreUi {
-public:
+  public:
     // Answers for the coming yes/no questions, in order; a question with no
     // answer left fails the test and is answered No.
     void answer(bool yes) { answers_.push_back(yes); }
@@ -35,6 +35,6 @@ public:
 
     std::vector<StoreBox> questions;
 
-private:
+  private:
     std::deque<bool> answers_;
 };

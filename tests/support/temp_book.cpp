@@ -8,7 +8,8 @@
 #include "store/book_schema.h"
 
 TempBook::TempBook(bool create) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallendo-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tallendo-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     if (create) {
@@ -23,9 +24,13 @@ TempBook::~TempBook() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-SQLite::Database TempBook::open() const { return SQLite::Database(db_path(), SQLite::OPEN_READWRITE); }
+SQLite::Database TempBook::open() const {
+    return SQLite::Database(db_path(), SQLite::OPEN_READWRITE);
+}
 
-void TempBook::exec(const std::string& sql) const { open().exec(sql); }
+void TempBook::exec(const std::string& sql) const {
+    open().exec(sql);
+}
 
 int64_t TempBook::count(const std::string& sql) const {
     SQLite::Database db = open();
@@ -34,7 +39,8 @@ int64_t TempBook::count(const std::string& sql) const {
     return q.getColumn(0).getInt64();
 }
 
-WorkingDir::WorkingDir(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+WorkingDir::WorkingDir(const std::filesystem::path& dir)
+    : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 class TempBook {
-public:
+  public:
     // Creates DIR/Tallendo.db with the tables, indexes and fixed categories
     // of a new book, unless `create` is false (a folder without a book).
     explicit TempBook(bool create = true);
@@ -23,16 +23,16 @@ public:
     void exec(const std::string& sql) const;
     int64_t count(const std::string& sql) const;  // the first column of the first row
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
 // Changes the working folder for the life of the object.
 class WorkingDir {
-public:
+  public:
     explicit WorkingDir(const std::filesystem::path& dir);
     ~WorkingDir();
 
-private:
+  private:
     std::filesystem::path previous_;
 };

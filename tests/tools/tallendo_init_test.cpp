@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "store/TallendoSQL.h"
 #include "book_invariants.h"
 #include "fake_store_ui.h"
+#include "store/TallendoSQL.h"
 #include "temp_book.h"
 
 namespace fs = std::filesystem;
@@ -220,12 +220,12 @@ INSTANTIATE_TEST_SUITE_P(InitFiles, InitToolExisting,
 
 struct PlacingFailsCase {
     const char* name;
-    const char* subfolder;   // the tool's folder, below a fresh empty one
+    const char* subfolder;  // the tool's folder, below a fresh empty one
     const char* shim_fail;
-    bool book_appears;       // another program puts a book there while this one builds its own
+    bool book_appears;  // another program puts a book there while this one builds its own
     const char* shim_calls;
     const char* message;
-    Texts left;              // what the fresh folder above it holds afterwards
+    Texts left;  // what the fresh folder above it holds afterwards
 };
 
 void PrintTo(const PlacingFailsCase& c, std::ostream* os) {
@@ -260,15 +260,30 @@ const char* const kRefused = "/Tallendo.db はすでにあります。上書き�
 INSTANTIATE_TEST_SUITE_P(
     InitPlaces, InitToolPlacingFails,
     testing::Values(
-        PlacingFailsCase{"BookAppearsNoHardLinks", "", "link", true, "link\n", kRefused,
+        PlacingFailsCase{
+            "BookAppearsNoHardLinks", "", "link", true, "link\n", kRefused, {"Tallendo.db"}},
+        PlacingFailsCase{"BookAppearsNoHardLinksNorNoReplaceRename",
+                         "",
+                         "link,rename",
+                         true,
+                         "link\nrenameat2\n",
+                         kRefused,
                          {"Tallendo.db"}},
-        PlacingFailsCase{"BookAppearsNoHardLinksNorNoReplaceRename", "", "link,rename", true,
-                         "link\nrenameat2\n", kRefused, {"Tallendo.db"}},
         // A full stick part-way through the copy: the half-written book goes.
-        PlacingFailsCase{"StickFullWhileCopying", "", "link,rename,write", false,
-                         "link\nrenameat2\nwrite\n", "/Tallendo.db を作成できません", {}},
-        PlacingFailsCase{"StickFullWhileCopyingIntoNewFolders", "a/b", "link,rename,write",
-                         false, "link\nrenameat2\nwrite\n", "/Tallendo.db を作成できません", {}}),
+        PlacingFailsCase{"StickFullWhileCopying",
+                         "",
+                         "link,rename,write",
+                         false,
+                         "link\nrenameat2\nwrite\n",
+                         "/Tallendo.db を作成できません",
+                         {}},
+        PlacingFailsCase{"StickFullWhileCopyingIntoNewFolders",
+                         "a/b",
+                         "link,rename,write",
+                         false,
+                         "link\nrenameat2\nwrite\n",
+                         "/Tallendo.db を作成できません",
+                         {}}),
     [](const testing::TestParamInfo<PlacingFailsCase>& p) { return std::string(p.param.name); });
 
 // A folder that cannot be made: a regular file in the way.
@@ -286,8 +301,8 @@ TEST(InitTool, AFolderUnderARegularFileFailsAndLeavesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dir.string());
-        for (const auto& args : std::vector<std::vector<std::string>>{
-                 {c.dir.string()}, {c.dir.string(), "--demo"}}) {
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{c.dir.string()}, {c.dir.string(), "--demo"}}) {
             const InitRun r = run_init(args);
             EXPECT_EQ(r.status, 1) << r.output;
             EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;

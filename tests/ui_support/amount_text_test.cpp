@@ -1,10 +1,10 @@
 // The amount fields' parser and the comma-grouped amounts, without a display.
+#include "ui_support/amount_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "ui_support/amount_text.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST(AmountParse, AcceptsWholeNumbersInTheFormsUsersType) {
         {"1_2_3", 123},
         {"１_０００", 1000},
         {"-１２", -12},
-        {"٤٢", 42},  // digits of another script
-        {"999999999999999", 999'999'999'999'999},   // fifteen digits
+        {"٤٢", 42},                                // digits of another script
+        {"999999999999999", 999'999'999'999'999},  // fifteen digits
         {"-999_999_999_999_999", -999'999'999'999'999},
         {"0000000000000000000001", 1},  // leading zeros are not digits of the amount
     };
@@ -90,12 +90,8 @@ TEST(AmountParse, RefusesWhatIsNotAWholeNumberAndWhatIsTooLarge) {
 
 TEST(AmountFormat, GroupsDigitsInThreesWithTheSignInFront) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0"},
-        {999, "999"},
-        {1000, "1,000"},
-        {-1234, "-1,234"},
-        {1234567, "1,234,567"},
-        {INT64_MIN, "-9,223,372,036,854,775,808"},
+        {0, "0"},          {999, "999"},           {1000, "1,000"},
+        {-1234, "-1,234"}, {1234567, "1,234,567"}, {INT64_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const auto& [amount, text] : cases) {
         EXPECT_EQ(format_amount(amount).utf8_string(), text);

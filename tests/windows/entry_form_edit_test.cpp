@@ -21,7 +21,7 @@ const char kExpenseConfirmation[] =
 enum { kWallet = 0, kBank = 1, kCard = 2 };
 
 class EditTest : public MainWindowTest {
-protected:
+  protected:
     // 財布 has paid 3000 over to 銀行 and spent 500; カード is untouched.
     void arrange_book() {
         rows.asset(1, "財布", 10000, 6500);
@@ -67,7 +67,9 @@ struct EditCase {
     std::vector<std::string> asset_texts;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EditPathTest : public EditTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -105,30 +107,70 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Both halves go and a new pair is written under the next two Ids.
         EditCase{"transfer_to_another_asset",
-                 0, 0, 2, kCard, "4000", day(2021, 7, 10),
+                 0,
+                 0,
+                 2,
+                 kCard,
+                 "4000",
+                 day(2021, 7, 10),
                  {kExpense, "4 '2021/7/10' 2021 7 10 1 3 NULL 3 5 4000 '立替'",
                   "5 '2021/7/10' 2021 7 10 3 4 NULL 1 4 4000 '立替'"},
-                 5500, 50000, 4000, {"5,500", "50,000", "4,000"}},
+                 5500,
+                 50000,
+                 4000,
+                 {"5,500", "50,000", "4,000"}},
         // Edited from the receiving half: the payer changes, 財布 is let go.
         EditCase{"transfer_edited_from_its_other_half",
-                 1, 0, 3, kCard, "3000", std::nullopt,
+                 1,
+                 0,
+                 3,
+                 kCard,
+                 "3000",
+                 std::nullopt,
                  {kExpense, "4 '2021/7/1' 2021 7 1 2 4 NULL 3 5 3000 '立替'",
                   "5 '2021/7/1' 2021 7 1 3 3 NULL 2 4 3000 '立替'"},
-                 9500, 53000, -3000, {"9,500", "53,000", "-3,000"}},
+                 9500,
+                 53000,
+                 -3000,
+                 {"9,500", "53,000", "-3,000"}},
         EditCase{"transfer_to_expense",
-                 0, 0, 0, 0, "700", std::nullopt,
+                 0,
+                 0,
+                 0,
+                 0,
+                 "700",
+                 std::nullopt,
                  {kExpense, "4 '2021/7/1' 2021 7 1 1 1 2 NULL -1 700 '立替'"},
-                 8800, 50000, 0, {"8,800", "50,000", "0"}},
+                 8800,
+                 50000,
+                 0,
+                 {"8,800", "50,000", "0"}},
         EditCase{"expense_to_transfer",
-                 0, 1, 3, kCard, "200", std::nullopt,
+                 0,
+                 1,
+                 3,
+                 kCard,
+                 "200",
+                 std::nullopt,
                  {kTransferOut, kTransferIn, "4 '2021/7/2' 2021 7 2 1 4 NULL 3 5 200 '昼'",
                   "5 '2021/7/2' 2021 7 2 3 3 NULL 1 4 200 '昼'"},
-                 7200, 53000, -200, {"7,200", "53,000", "-200"}},
+                 7200,
+                 53000,
+                 -200,
+                 {"7,200", "53,000", "-200"}},
         // Between expense and income the row keeps its Id.
         EditCase{"expense_to_income",
-                 0, 1, 1, 0, "800", day(2021, 8, 1),
+                 0,
+                 1,
+                 1,
+                 0,
+                 "800",
+                 day(2021, 8, 1),
                  {kTransferOut, kTransferIn, "3 '2021/8/1' 2021 8 1 1 2 4 NULL -1 800 '昼'"},
-                 7800, 53000, 0, {"7,800", "53,000", "0"}}),
+                 7800,
+                 53000,
+                 0,
+                 {"7,800", "53,000", "0"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------- deletions
@@ -139,7 +181,9 @@ struct DeleteHalfCase {
     const char* confirmation;
 };
 
-void PrintTo(const DeleteHalfCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeleteHalfCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeleteHalfTest : public EditTest, public ::testing::WithParamInterface<DeleteHalfCase> {};
 

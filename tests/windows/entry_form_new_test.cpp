@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 namespace {
 
 class EntryFormTest : public MainWindowTest {
-protected:
+  protected:
     // 財布 and 銀行, and one old entry on 銀行 under Id 100, so new Ids
     // follow the highest one rather than the row count.
     void arrange_book() {
@@ -34,7 +34,9 @@ struct NewCase {
     const char* description;  // of the new row in the wallet's list
 };
 
-void PrintTo(const NewCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NewEntryTest : public EntryFormTest, public ::testing::WithParamInterface<NewCase> {};
 
@@ -80,44 +82,68 @@ TEST_P(NewEntryTest, PressWritesTheEntryAndRecomputesEveryAffectedAsset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NewEntryTest,
-    ::testing::Values(
-        NewCase{"expense", 0, 0, "500", "",
-                {"101 '2021/7/9' 2021 7 9 1 1 2 NULL -1 500 ''"}, 9500, 50000, "9,500", "50,000",
-                {"2 20210709 500 ''"}, "雑支出/その他"},
-        NewCase{"negative_expense", 0, 0, "-500", "返品",
-                {"101 '2021/7/9' 2021 7 9 1 1 2 NULL -1 -500 '返品'"}, 10500, 50000, "10,500",
-                "50,000",
-                {"2 20210709 -500 '返品'"}, "雑支出/その他"},
-        NewCase{"income_typed_in_full_width", 1, 0, "\u3000１_２００ ", "臨時",
-                {"101 '2021/7/9' 2021 7 9 1 2 4 NULL -1 1200 '臨時'"}, 11200, 50000, "11,200",
-                "50,000",
-                {"4 20210709 1200 '臨時'"}, "雑収入/その他"},
-        NewCase{"transfer_out",
-                2,
-                1,
-                "30000",
-                "",
-                {"101 '2021/7/9' 2021 7 9 1 3 NULL 2 102 30000 ''",
-                 "102 '2021/7/9' 2021 7 9 2 4 NULL 1 101 30000 ''"},
-                -20000,
-                80000,
-                "-20,000",
-                "80,000",
-                {},
-                "銀行 への出金"},
-        NewCase{"transfer_in",
-                3,
-                1,
-                "700",
-                "戻し",
-                {"101 '2021/7/9' 2021 7 9 1 4 NULL 2 102 700 '戻し'",
-                 "102 '2021/7/9' 2021 7 9 2 3 NULL 1 101 700 '戻し'"},
-                10700,
-                49300,
-                "10,700",
-                "49,300",
-                {},
-                "銀行 からの入金"}),
+    ::testing::Values(NewCase{"expense",
+                              0,
+                              0,
+                              "500",
+                              "",
+                              {"101 '2021/7/9' 2021 7 9 1 1 2 NULL -1 500 ''"},
+                              9500,
+                              50000,
+                              "9,500",
+                              "50,000",
+                              {"2 20210709 500 ''"},
+                              "雑支出/その他"},
+                      NewCase{"negative_expense",
+                              0,
+                              0,
+                              "-500",
+                              "返品",
+                              {"101 '2021/7/9' 2021 7 9 1 1 2 NULL -1 -500 '返品'"},
+                              10500,
+                              50000,
+                              "10,500",
+                              "50,000",
+                              {"2 20210709 -500 '返品'"},
+                              "雑支出/その他"},
+                      NewCase{"income_typed_in_full_width",
+                              1,
+                              0,
+                              "\u3000１_２００ ",
+                              "臨時",
+                              {"101 '2021/7/9' 2021 7 9 1 2 4 NULL -1 1200 '臨時'"},
+                              11200,
+                              50000,
+                              "11,200",
+                              "50,000",
+                              {"4 20210709 1200 '臨時'"},
+                              "雑収入/その他"},
+                      NewCase{"transfer_out",
+                              2,
+                              1,
+                              "30000",
+                              "",
+                              {"101 '2021/7/9' 2021 7 9 1 3 NULL 2 102 30000 ''",
+                               "102 '2021/7/9' 2021 7 9 2 4 NULL 1 101 30000 ''"},
+                              -20000,
+                              80000,
+                              "-20,000",
+                              "80,000",
+                              {},
+                              "銀行 への出金"},
+                      NewCase{"transfer_in",
+                              3,
+                              1,
+                              "700",
+                              "戻し",
+                              {"101 '2021/7/9' 2021 7 9 1 4 NULL 2 102 700 '戻し'",
+                               "102 '2021/7/9' 2021 7 9 2 3 NULL 1 101 700 '戻し'"},
+                              10700,
+                              49300,
+                              "10,700",
+                              "49,300",
+                              {},
+                              "銀行 からの入金"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EntryFormTest, PressingTwiceRecordsTwoEntriesUnderConsecutiveIdsWithTheNoteAsTyped) {
@@ -134,9 +160,9 @@ TEST_F(EntryFormTest, PressingTwiceRecordsTwoEntriesUnderConsecutiveIdsWithTheNo
 
     const std::string stored = "'" + note + "'";
     std::vector<std::string> items = rows.rows("Items");
-    EXPECT_THAT(items, ElementsAre(::testing::_,
-                                   "101 '2021/7/9' 2021 7 9 1 1 2 NULL -1 250 " + stored,
-                                   "102 '2021/7/9' 2021 7 9 1 1 2 NULL -1 250 " + stored));
+    EXPECT_THAT(items,
+                ElementsAre(::testing::_, "101 '2021/7/9' 2021 7 9 1 1 2 NULL -1 250 " + stored,
+                            "102 '2021/7/9' 2021 7 9 1 1 2 NULL -1 250 " + stored));
     EXPECT_EQ(rows.zankin(1), 9500);
 
     select_entry(1);

@@ -10,7 +10,7 @@ namespace {
 // ---------------------------------------------------------------- refusals
 
 class RefusalTest : public MainWindowTest {
-protected:
+  protected:
     void arrange_book() {
         rows.asset(1, "財布", 1000, 500);
         rows.asset(2, "銀行", 0, 0);
@@ -34,7 +34,7 @@ protected:
 // entry, asset, combo, transfer target, amount is reported.
 struct OrderCase {
     const char* name;
-    int mode;          // set without an event, as it stands after an earlier write
+    int mode;  // set without an event, as it stands after an earlier write
     bool pick_asset;
     int kind_choice;
     int combo_choice;  // wxNOT_FOUND: no choice
@@ -42,7 +42,9 @@ struct OrderCase {
     Notice notice;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusalOrderTest : public RefusalTest, public ::testing::WithParamInterface<OrderCase> {};
 

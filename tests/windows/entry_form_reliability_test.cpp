@@ -26,7 +26,7 @@ const Notice kChanged{"編集または削除処理",
                       "一覧を読み直しましたので、もう一度選択してください。"};
 
 class ReliabilityTest : public MainWindowTest {
-protected:
+  protected:
     void arrange_book() {
         rows.asset(1, "財布", 10000, 9500);
         rows.asset(2, "銀行", 0, 0);
@@ -46,8 +46,9 @@ protected:
 TEST_F(ReliabilityTest, AFailingStepWritesNothingOfTheEntry) {
     arrange_book();
     MainFormProbe& f = type_expense("800");
-    book.exec("CREATE TRIGGER trap BEFORE INSERT ON LastItems"
-              " BEGIN SELECT RAISE(ABORT, 'injected'); END;");
+    book.exec(
+        "CREATE TRIGGER trap BEFORE INSERT ON LastItems"
+        " BEGIN SELECT RAISE(ABORT, 'injected'); END;");
     const std::vector<std::string> items = rows.rows("Items");
 
     // The product's exception hook shows this failure and ends the program.
@@ -114,8 +115,9 @@ TEST_F(ReliabilityTest, AnEntryChangedByAnotherProgramIsNotEditedOrDeleted) {
         select_entry(0);
         choose(f.rbtnDtype, mode);
         // Another program deletes the entry and gives its Id to another one.
-        book.exec("DELETE FROM Items WHERE Id = 1; INSERT INTO Items VALUES"
-                  " (1, '2021/8/1', 2021, 8, 1, 1, 1, 2, NULL, -1, 70, 'other')");
+        book.exec(
+            "DELETE FROM Items WHERE Id = 1; INSERT INTO Items VALUES"
+            " (1, '2021/8/1', 2021, 8, 1, 1, 1, 2, NULL, -1, 70, 'other')");
         const std::vector<std::string> items = rows.rows("Items");
 
         press_expecting(kChanged);
@@ -127,7 +129,8 @@ TEST_F(ReliabilityTest, AnEntryChangedByAnotherProgramIsNotEditedOrDeleted) {
     }
 }
 
-// ---------------------------------------------------------------- deletion needs only the selection
+// ---------------------------------------------------------------- deletion needs only the
+// selection
 
 TEST_F(ReliabilityTest, ADeletionNeedsNothingButTheSelectedEntry) {
     rows.asset(1, "財布", 0, -30);
@@ -153,8 +156,8 @@ TEST_F(ReliabilityTest, ADeletionNeedsNothingButTheSelectedEntry) {
 
 TEST_F(ReliabilityTest, AnEditKeepsANoteTheFieldCannotHoldByteForByte) {
     const std::string notes[] = {
-        std::string(70000, 'n'),         // longer than the field holds
-        std::string("前\0後", 7),         // a NUL inside
+        std::string(70000, 'n'),           // longer than the field holds
+        std::string("前\0後", 7),          // a NUL inside
         std::string("bad \xff\xfe text"),  // not UTF-8
     };
     for (const std::string& note : notes) {
@@ -200,14 +203,16 @@ TEST_F(ReliabilityTest, ANoteThatIsNotUtf8IsShownWithReplacementCharacters) {
     select_entry(0);
     choose(f.rbtnDtype, 2);
     wxTEST_DIALOG(click(f.btnDataOk),
-                  ExpectBox::question(
-                      "資産:財布から\n日付:2021/7/2、種別:支出、500円、\n費目:雑支出/その他\n備考:bad f\uFFFD",
-                      kDeleteOneCaption, wxID_NO));
+                  ExpectBox::question("資産:財布から\n日付:2021/7/"
+                                      "2、種別:支出、500円、\n費目:雑支出/その他\n備考:bad f\uFFFD",
+                                      kDeleteOneCaption, wxID_NO));
 }
 
 // ---------------------------------------------------------------- a kill in the middle
 
-void kill_now(sqlite3_context*, int, sqlite3_value**) { raise(SIGKILL); }
+void kill_now(sqlite3_context*, int, sqlite3_value**) {
+    raise(SIGKILL);
+}
 int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
     return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
                                    nullptr);

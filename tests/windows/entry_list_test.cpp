@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 namespace {
 
 class EntryListTest : public MainWindowTest {
-protected:
+  protected:
     // 財布 (opening 1000) with entries of every kind, written in an Id order
     // that differs from their date order; two assets and two subcategories
     // share a name.
@@ -47,8 +47,8 @@ TEST_F(EntryListTest, ListsEntriesInDateThenIdOrderWithRunningBalance) {
                                                    "銀行 からの入金", "雑支出/その他"));
     EXPECT_THAT(column_texts(list, 3), ElementsAre("", "250,000", "", "", "1,234", ""));
     EXPECT_THAT(column_texts(list, 4), ElementsAre("300,000", "", "300", "1,500", "", "50"));
-    EXPECT_THAT(column_texts(list, 5), ElementsAre("-299,000", "-49,000", "-49,300", "-50,800",
-                                                   "-49,566", "-49,616"));
+    EXPECT_THAT(column_texts(list, 5),
+                ElementsAre("-299,000", "-49,000", "-49,300", "-50,800", "-49,566", "-49,616"));
     for (long r = 0; r < list->GetItemCount(); ++r) {
         EXPECT_EQ(list->GetItemBackgroundColour(r), wxColour(r % 2 == 0 ? "LIGHT BLUE" : "white"))
             << "row " << r;
@@ -141,7 +141,9 @@ struct LoadCase {
     const char* note;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << "row " << c.row; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << "row " << c.row;
+}
 
 class EntryLoadTest : public EntryListTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -156,7 +158,8 @@ TEST_P(EntryLoadTest, SelectingAnEntryLoadsItIntoTheForm) {
 
     EXPECT_EQ(f.rbtnBtype->GetSelection(), c.kind_choice);
     EXPECT_EQ(f.cmbHimoku->GetSelection(), c.combo_choice);
-    EXPECT_TRUE(f.cldData->GetDate().IsSameDate(c.date)) << u8s(f.cldData->GetDate().FormatISODate());
+    EXPECT_TRUE(f.cldData->GetDate().IsSameDate(c.date))
+        << u8s(f.cldData->GetDate().FormatISODate());
     EXPECT_EQ(u8s(f.txtKingaku->GetValue()), c.amount);
     EXPECT_EQ(u8s(f.txtBikou->GetValue()), c.note);
     EXPECT_EQ(f.rbtnDtype->GetSelection(), 0);
@@ -165,14 +168,13 @@ TEST_P(EntryLoadTest, SelectingAnEntryLoadsItIntoTheForm) {
 
 // Combo orders: expense 雑支出/その他, 食費/外食 (11), 食費/外食 (12); income
 // 雑収入/その他, 給与/本給; assets 財布, 銀行 (2), 銀行 (3).
-INSTANTIATE_TEST_SUITE_P(
-    Entries, EntryLoadTest,
-    ::testing::Values(LoadCase{0, 2, 1, day(2021, 6, 30), "300000", ""},
-                      LoadCase{1, 1, 1, day(2021, 7, 1), "250000", ""},
-                      LoadCase{2, 0, wxNOT_FOUND, day(2021, 7, 1), "300", ""},
-                      LoadCase{3, 0, 2, day(2021, 7, 3), "1500", "昼"},
-                      LoadCase{4, 3, 2, day(2021, 7, 3), "1234", "戻し"},
-                      LoadCase{5, 0, 0, day(2021, 7, 19), "50", ""}));
+INSTANTIATE_TEST_SUITE_P(Entries, EntryLoadTest,
+                         ::testing::Values(LoadCase{0, 2, 1, day(2021, 6, 30), "300000", ""},
+                                           LoadCase{1, 1, 1, day(2021, 7, 1), "250000", ""},
+                                           LoadCase{2, 0, wxNOT_FOUND, day(2021, 7, 1), "300", ""},
+                                           LoadCase{3, 0, 2, day(2021, 7, 3), "1500", "昼"},
+                                           LoadCase{4, 3, 2, day(2021, 7, 3), "1234", "戻し"},
+                                           LoadCase{5, 0, 0, day(2021, 7, 19), "50", ""}));
 
 }  // namespace
 

@@ -17,11 +17,11 @@
 // returns wxID_NONE on a surprise, which shows the real dialog and hangs the
 // run; answering Cancel lets the code under test go on.
 class GTestModalHook : public wxTestingModalHook {
-public:
+  public:
     GTestModalHook(const char* file, int line, const char* func)
         : wxTestingModalHook(file, line, func), file_(file), line_(line) {}
 
-protected:
+  protected:
     int Enter(wxDialog* dlg) override {
         const int answer = wxTestingModalHook::Enter(dlg);
         return answer == wxID_NONE ? wxID_CANCEL : answer;
@@ -31,11 +31,9 @@ protected:
         ADD_FAILURE_AT(file_, line_) << msg.utf8_string();
     }
 
-    wxString DescribeUnexpectedDialog(wxDialog* dlg) const override {
-        return describe_dialog(dlg);
-    }
+    wxString DescribeUnexpectedDialog(wxDialog* dlg) const override { return describe_dialog(dlg); }
 
-public:
+  public:
     static wxString describe_dialog(wxDialog* dlg) {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dlg)) {
             return "A message box \"" + box->GetMessage() + "\" captioned \"" + box->GetCaption() +
@@ -44,7 +42,7 @@ public:
         return "A dialog titled \"" + dlg->GetTitle() + "\"";
     }
 
-private:
+  private:
     const char* file_;
     int line_;
 };
@@ -58,7 +56,7 @@ inline long box_buttons(long style) {
 // and the answer to give. A yes/no box answered by a plain wxOK expectation
 // would pass unnoticed, hence the check of the buttons.
 class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
-public:
+  public:
     // A notice with one OK button.
     static ExpectBox notice(const std::string& message, const std::string& caption,
                             const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
@@ -72,8 +70,8 @@ public:
         return ExpectBox(message, caption, wxYES_NO | wxNO_DEFAULT, answer, file, line);
     }
 
-    ExpectBox(std::string message, std::string caption, long buttons, int answer,
-              const char* file, int line)
+    ExpectBox(std::string message, std::string caption, long buttons, int answer, const char* file,
+              int line)
         : message_(std::move(message)),
           caption_(std::move(caption)),
           buttons_(buttons),
@@ -81,7 +79,7 @@ public:
           file_(file),
           line_(line) {}
 
-protected:
+  protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
         ::testing::ScopedTrace trace(file_, line_, "the message box expected here");
         EXPECT_EQ(dlg->GetMessage().utf8_string(), message_);
@@ -96,7 +94,7 @@ protected:
                                   "\"");
     }
 
-private:
+  private:
     std::string message_;
     std::string caption_;
     long buttons_;

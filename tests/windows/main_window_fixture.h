@@ -15,13 +15,13 @@
 
 #include "expect_box.h"
 #include "handler_exceptions.h"
-#include "windows/tallendo_main_form.h"
 #include "temp_book.h"
 #include "ui_support/today.h"
+#include "windows/tallendo_main_form.h"
 
 // The main window with its widgets and fields opened up to the tests.
 class MainFormProbe : public TallendoForm {
-public:
+  public:
     MainFormProbe() : TallendoForm(nullptr) {}
 
     using TallendoForm::btnDataCancel;
@@ -53,7 +53,9 @@ public:
     using TallendoForm::txtKingaku;
 };
 
-inline std::string u8s(const wxString& s) { return s.utf8_string(); }
+inline std::string u8s(const wxString& s) {
+    return s.utf8_string();
+}
 
 // ---------------------------------------------------------------- driving the widgets
 
@@ -135,8 +137,8 @@ inline constexpr Notice kNoCounterpart{"移動先の資産が指定されてな�
                                        "移動先の資産を選択（指定）してでなければなりません"};
 inline constexpr Notice kSameAsset{"資産移動の指定エラー", "移動元と移動先が同じです"};
 inline constexpr Notice kNotANumber{"金額欄", "数字以外の文字が入っています。"};
-inline constexpr Notice kTooLarge{"金額欄",
-                                  "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
+inline constexpr Notice kTooLarge{
+    "金額欄", "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
 
 inline ExpectBox expect_notice(const Notice& n, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE()) {
@@ -150,7 +152,7 @@ inline constexpr int64_t kExpenseOther = 2;  // 雑支出/その他
 inline constexpr int64_t kIncomeOther = 4;   // 雑収入/その他
 
 class BookRows {
-public:
+  public:
     explicit BookRows(const TempBook& book) : book_(book) {}
 
     void asset(int64_t id, const std::string& name, int64_t syoki, int64_t zankin) const {
@@ -255,7 +257,7 @@ public:
         return std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d);
     }
 
-private:
+  private:
     static void bind_or_null(SQLite::Statement& q, int index, std::optional<int64_t> v) {
         if (v) {
             q.bind(index, *v);
@@ -279,7 +281,7 @@ private:
 // ---------------------------------------------------------------- the fixture
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     static wxDateTime today() { return day(2021, 7, 19); }
 
     void SetUp() override { fix_today_for_testing(today()); }
@@ -333,7 +335,7 @@ protected:
     TempBook book;
     BookRows rows{book};
 
-private:
+  private:
     MainFormProbe* form_ = nullptr;
     std::unique_ptr<WorkingDir> here_;
 };
@@ -343,7 +345,7 @@ private:
 // child works on the very book the parent arranged and then checks, and leaves
 // no folder of its own behind.
 class SharedDeathFolder {
-public:
+  public:
     explicit SharedDeathFolder(bool with_book) {
         if (const char* inherited = std::getenv(kVariable)) {
             dir_ = inherited;
@@ -362,7 +364,7 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     const TempBook& book() const { return *book_; }  // parent only
 
-private:
+  private:
     static constexpr const char* kVariable = "TALLENDO_WINDOW_DEATH_FOLDER";
     std::unique_ptr<TempBook> book_;
     std::filesystem::path dir_;
@@ -372,7 +374,7 @@ private:
 // For the box that comes just before the program ends: the child writes what
 // it showed to stderr, where the parent's death test matches it.
 class PrintBox : public wxExpectModalBase<wxMessageDialog, PrintBox> {
-protected:
+  protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
         const long buttons = box_buttons(dlg->GetMessageDialogStyle());
         fprintf(stderr, "box message: %s\nbox caption: %s\nbox buttons: %s\n",

@@ -18,7 +18,9 @@ struct RefreshCase {
     int64_t booked_on;  // the asset a new entry lands on, 0 when refused
 };
 
-void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefreshCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefreshTest : public MainWindowTest, public ::testing::WithParamInterface<RefreshCase> {};
 
@@ -61,16 +63,31 @@ TEST_P(RefreshTest, NewEntryGoesToTheAssetTheHeadingNamesOrNowhere) {
 INSTANTIATE_TEST_SUITE_P(
     AssetChanges, RefreshTest,
     ::testing::Values(
-        RefreshCase{"asset_before_it_removed", "DELETE FROM Sisan WHERE Id = 1", "銀行 の 収支", 0,
-                    {"銀行", "カード"}, 2},
-        RefreshCase{"asset_added_before_it", "INSERT INTO Sisan VALUES (0, '現金', 0, 0)",
-                    "銀行 の 収支", 2, {"現金", "財布", "銀行", "カード"}, 2},
-        RefreshCase{"renamed", "UPDATE Sisan SET Namae = '普通預金' WHERE Id = 2",
-                    "普通預金 の 収支", 1, {"財布", "普通預金", "カード"}, 2},
+        RefreshCase{"asset_before_it_removed",
+                    "DELETE FROM Sisan WHERE Id = 1",
+                    "銀行 の 収支",
+                    0,
+                    {"銀行", "カード"},
+                    2},
+        RefreshCase{"asset_added_before_it",
+                    "INSERT INTO Sisan VALUES (0, '現金', 0, 0)",
+                    "銀行 の 収支",
+                    2,
+                    {"現金", "財布", "銀行", "カード"},
+                    2},
+        RefreshCase{"renamed",
+                    "UPDATE Sisan SET Namae = '普通預金' WHERE Id = 2",
+                    "普通預金 の 収支",
+                    1,
+                    {"財布", "普通預金", "カード"},
+                    2},
         RefreshCase{"removed", "DELETE FROM Sisan WHERE Id = 2", "", -1, {"財布", "カード"}, 0},
         RefreshCase{"removed_and_its_row_reused",
                     "DELETE FROM Sisan WHERE Id = 2; INSERT INTO Sisan VALUES (4, '証券', 0, 0)",
-                    "", -1, {"財布", "カード", "証券"}, 0}),
+                    "",
+                    -1,
+                    {"財布", "カード", "証券"},
+                    0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

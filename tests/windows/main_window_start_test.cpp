@@ -36,7 +36,9 @@ wxSize png_size(const std::string& path) {
 }
 
 // The background of a list row, whichever way the list keeps it.
-wxColour row_background(wxListCtrl* list, long row) { return list->GetItemBackgroundColour(row); }
+wxColour row_background(wxListCtrl* list, long row) {
+    return list->GetItemBackgroundColour(row);
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ struct TotalCase {
     const char* label;
 };
 
-void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TotalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MainWindowTotalTest : public MainWindowTest,
                             public ::testing::WithParamInterface<TotalCase> {};

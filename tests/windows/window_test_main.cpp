@@ -11,7 +11,7 @@
 namespace {
 
 class TestApp : public wxApp {
-public:
+  public:
     // No command line of its own: GoogleTest has taken its flags already.
     // Set up as the program is at start.
     bool OnInit() override {
@@ -25,8 +25,8 @@ public:
     }
 };
 
-void fail_on_wx_assert(const wxString& file, int line, const wxString& func,
-                       const wxString& cond, const wxString& msg) {
+void fail_on_wx_assert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                       const wxString& msg) {
     ADD_FAILURE_AT(file.utf8_string().c_str(), line)
         << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
         << msg.utf8_string();
@@ -35,7 +35,7 @@ void fail_on_wx_assert(const wxString& file, int line, const wxString& func,
 // Any box shown outside a wxTEST_DIALOG fails the running test and is
 // cancelled, so a forgotten expectation cannot hang the run.
 class UnexpectedDialogHook : public wxModalDialogHook {
-protected:
+  protected:
     int Enter(wxDialog* dlg) override {
         ADD_FAILURE() << GTestModalHook::describe_dialog(dlg).utf8_string()
                       << " was shown outside wxTEST_DIALOG";
