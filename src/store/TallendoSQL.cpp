@@ -147,6 +147,15 @@ TallendoSQL::Action::~Action() {
     store_.caches_read_in_action_ = false;
 }
 
+void TallendoSQL::read_op(const std::string& fixed, ErrorText where,
+                          const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const SQLite::Exception& e) {
+        fail(e, fixed, where);
+    }
+}
+
 void TallendoSQL::write_op(const std::string& fixed, ErrorText where, int table_idx,
                            const std::function<void()>& body) {
     std::optional<Action> own;
@@ -199,7 +208,7 @@ void TallendoSQL::reread_caches_after_rollback() {
 // ---------------------------------------------------------------- assets
 
 bool TallendoSQL::read_from_sisan() {
-    try {
+    read_op("資産テーブルからの読み込みエラー", ErrorText::is_message, [&] {
         std::vector<rcdSisan> rows;
         SQLite::Statement q(DBCON, store_sql::kSelectSisan);
         while (q.executeStep()) {
@@ -210,8 +219,6 @@ bool TallendoSQL::read_from_sisan() {
         sisan_dict_.clear();
         for (const auto& s : sisan_values_) sisan_dict_[s.Id] = s;
         if (open_action_ != nullptr) caches_read_in_action_ = true;
-    } catch (const SQLite::Exception& e) {
-        fail(e, "資産テーブルからの読み込みエラー", ErrorText::is_message);
-    }
+    });
     return true;
 }

@@ -142,6 +142,9 @@ class TallendoSQL {
     // program, with the operation's texts.
     [[noreturn]] void fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where);
 
+    // Runs a read, turning its database error into fail()'s.
+    void read_op(const std::string& fixed, ErrorText where, const std::function<void()>& body);
+
     // Runs a write inside the open action, or as an action of its own;
     // `table_idx` (or -1) is the table whose highest Id it changes.
     void write_op(const std::string& fixed, ErrorText where, int table_idx,

@@ -22,7 +22,7 @@ rcdHimoku himoku_from_row(const SQLite::Statement& q) {
 }  // namespace
 
 bool TallendoSQL::read_from_himoku() {
-    try {
+    read_op("Himoku テーブルからの読み込みエラー", ErrorText::is_message, [&] {
         himoku_tbl_dict_.clear();
         std::vector<rcdHimoku> rows;
         {
@@ -58,16 +58,14 @@ bool TallendoSQL::read_from_himoku() {
         while (q.executeStep()) orders.push_back(q.getColumn(0).getInt64());
         himoku_hvorder_all_ = std::move(orders);
         if (open_action_ != nullptr) caches_read_in_action_ = true;
-    } catch (const SQLite::Exception& e) {
-        fail(e, "Himoku テーブルからの読み込みエラー", ErrorText::is_message);
-    }
+    });
     return true;
 }
 
 std::pair<std::vector<HimokuIdNamae>, std::vector<HimokuIdNamae>>
 TallendoSQL::read_himoku_id_namae() {
     std::pair<std::vector<HimokuIdNamae>, std::vector<HimokuIdNamae>> lists;
-    try {
+    read_op("sql error in read_himoku_id_namae_ucount", ErrorText::is_message, [&] {
         SQLite::Statement q(DBCON,
                             "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = ?"
                             " ORDER BY HVorder, KVorder");
@@ -80,8 +78,6 @@ TallendoSQL::read_himoku_id_namae() {
                                             q.getColumn(2).getInt64()});
             }
         }
-    } catch (const SQLite::Exception& e) {
-        fail(e, "sql error in read_himoku_id_namae_ucount", ErrorText::is_message);
-    }
+    });
     return lists;
 }

@@ -36,31 +36,28 @@ struct TallendoSQL::DeletePlan {
 // ---------------------------------------------------------------- reads
 
 bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_namae) {
-    try {
+    read_op("Items テーブルからの" + sisan_namae + "読み込みエラー", ErrorText::is_message, [&] {
         const int64_t version = data_version();
-        if (mirror_.holds(sisan_id, version)) return true;
+        if (mirror_.holds(sisan_id, version)) return;
         std::vector<rcdItems> rows;
         RawQuery q(DBCON, store_sql::kSelectItemsOfAsset);
         q.bind(1, sisan_id);
         while (q.step()) rows.push_back(store_sql::items_from_row(q.get()));
         items_values_ = std::move(rows);
         mirror_.reset(sisan_id, version);
-    } catch (const SQLite::Exception& e) {
-        fail(e, "Items テーブルからの" + sisan_namae + "読み込みエラー", ErrorText::is_message);
-    }
+    });
     return true;
 }
 
 std::optional<rcdItems> TallendoSQL::read_from_items_1record(int64_t id) {
-    try {
-        RawQuery q(DBCON, store_sql::kSelectItemById);
-        q.bind(1, id);
-        if (q.step()) return store_sql::items_from_row(q.get());
-        return std::nullopt;
-    } catch (const SQLite::Exception& e) {
-        fail(e, "Items テーブルからの Id=" + std::to_string(id) + " のレコードの読み込みエラー",
-             ErrorText::is_message);
-    }
+    std::optional<rcdItems> row;
+    read_op("Items テーブルからの Id=" + std::to_string(id) + " のレコードの読み込みエラー",
+            ErrorText::is_message, [&] {
+                RawQuery q(DBCON, store_sql::kSelectItemById);
+                q.bind(1, id);
+                if (q.step()) row = store_sql::items_from_row(q.get());
+            });
+    return row;
 }
 
 void TallendoSQL::ensure_entry_unchanged(const rcdItems& listed) {
@@ -301,15 +298,16 @@ bool TallendoSQL::update_sisan_zankin_from_items(int64_t sisan_no) {
 // ---------------------------------------------------------------- last-used values
 
 std::optional<rcdLastItems> TallendoSQL::select_lastitem(int64_t himoku_id) {
-    try {
-        SQLite::Statement q(DBCON, store_sql::kSelectLastItem);
-        q.bind(1, himoku_id);
-        if (!q.executeStep()) return std::nullopt;
-        return rcdLastItems{q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
-                            q.getColumn(2).getInt64(), q.getColumn(3).getString()};
-    } catch (const SQLite::Exception& e) {
-        fail(e, "LastItemsテーブルからの読み込みエラー。処理を中止します。", ErrorText::is_caption);
-    }
+    std::optional<rcdLastItems> last;
+    read_op("LastItemsテーブルからの読み込みエラー。処理を中止します。", ErrorText::is_caption,
+            [&] {
+                SQLite::Statement q(DBCON, store_sql::kSelectLastItem);
+                q.bind(1, himoku_id);
+                if (!q.executeStep()) return;
+                last = rcdLastItems{q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
+                                    q.getColumn(2).getInt64(), q.getColumn(3).getString()};
+            });
+    return last;
 }
 
 void TallendoSQL::insert_lastItem(const rcdLastItems& r) {

@@ -6,8 +6,11 @@
 #include <wx/version.h>
 
 #include <fstream>
+#include <memory>
 #include <regex>
+#include <sstream>
 
+#include "fake_store_ui.h"
 #include "main_window_fixture.h"
 
 using ::testing::ElementsAre;
@@ -233,11 +236,40 @@ TEST_F(MainWindowTest, AboutBoxNamesTheProgramItsVersionContactAndPlatform) {
     EXPECT_EQ(info.GetIcon().GetHeight(), picture.GetHeight());
 }
 
-// Without a book the program says so and ends before any window is shown,
-// and it must not leave an empty book behind.
-TEST(MainWindowStartDeathTest, MissingBookStopsWithMessageAndCreatesNothing) {
+// A book the program cannot work on is refused before any window is shown:
+// one box, exit status 1, and nothing created or changed in the folder.
+struct RefusedStart {
+    const char* name;
+    const char* message;  // a pattern
+};
+
+void PrintTo(const RefusedStart& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class MainWindowStartDeathTest : public ::testing::TestWithParam<RefusedStart> {};
+
+TEST_P(MainWindowStartDeathTest, ARefusedBookStopsWithOneBoxAndStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    SharedDeathFolder folder(/*with_book=*/false);
+    const RefusedStart& c = GetParam();
+    const std::string name = c.name;
+    SharedDeathFolder folder(/*with_book=*/name != "missing");
+    const std::filesystem::path db = folder.dir() / "Tallendo.db";
+    std::unique_ptr<TallendoSQL> other;  // the Tallendo that has the book open
+    FakeStoreUi ui;
+    std::string before;
+    if (!folder.in_child()) {
+        if (name == "not_a_database") std::ofstream(db) << "家計簿ではないファイルです。";
+        if (name == "already_open") other = std::make_unique<TallendoSQL>(ui, db.string());
+        if (name != "missing") before = file_bytes(db);
+    }
     EXPECT_EXIT(
         {
             WorkingDir here(folder.dir());
@@ -253,11 +285,22 @@ TEST(MainWindowStartDeathTest, MissingBookStopsWithMessageAndCreatesNothing) {
                 PrintBox());
         },
         ::testing::ExitedWithCode(1),
-        "box message: Tallendo\\.db がありません。処理を中止します。\n"
-        "box caption: from Tallendo\n"
-        "box buttons: OK\n");
-    if (!folder.in_child()) {
-        EXPECT_FALSE(std::filesystem::exists(folder.dir() / "Tallendo.db"));
+        std::string("box message: ") + c.message +
+            "\nbox caption: from Tallendo\nbox buttons: OK\n");
+    if (folder.in_child()) return;
+    if (name == "missing") {
+        EXPECT_FALSE(std::filesystem::exists(db));
         EXPECT_TRUE(std::filesystem::is_empty(folder.dir()));
+    } else {
+        EXPECT_EQ(file_bytes(db), before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, MainWindowStartDeathTest,
+    ::testing::Values(
+        RefusedStart{"missing", "Tallendo\\.db がありません。処理を中止します。"},
+        RefusedStart{"not_a_database", "Tallendo\\.db は家計簿のデータベースではありません[^\n]*"},
+        RefusedStart{"already_open",
+                     "Tallendo\\.db はほかの Tallendo ですでに開かれています。[^\n]*"}),
+    [](const ::testing::TestParamInfo<RefusedStart>& p) { return std::string(p.param.name); });
