@@ -15,10 +15,15 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#define wxTEST_DIALOG_HOOK_CLASS wxTestingModalHook
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -29,6 +34,7 @@
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/store_sql.h"
 #include "ui_support/program_setup.h"
+#include "windows/tallendo_frm_setsisan.h"
 #include "windows/tallendo_main_form.h"
 
 namespace {
@@ -51,6 +57,20 @@ class BenchForm : public TallendoForm {
     using frmMain::txtBikou;
     using frmMain::txtKingaku;
     using TallendoForm::TallendoForm;
+};
+
+class BenchSetSisan : public TallendofrmSetSisan {
+  public:
+    using TallendofrmSetSisan::btn_setsisan_ok;
+    using TallendofrmSetSisan::ltbl_sisan;
+    using TallendofrmSetSisan::rbb_setsisan;
+    using TallendofrmSetSisan::TallendofrmSetSisan;
+};
+
+class BareSetSisan : public frmSetSisan {
+  public:
+    using frmSetSisan::frmSetSisan;
+    using frmSetSisan::ltbl_sisan;
 };
 
 class BareLayout : public frmMain {
@@ -444,8 +464,133 @@ int run_all(int runs) {
         }
         rows.push_back(r);
     }
+    // Opening the asset window over the main window, as the menu command does.
+    {
+        Row r{"open the asset window",
+              {},
+              {},
+              "bare layout shown + sqlite3 read of Sisan",
+              "<= 1.5x",
+              "",
+              1.5};
+        for (int i = 0; i <= runs; ++i) {
+            auto t0 = Clock::now();
+            f->Disable();
+            auto* w = new BenchSetSisan(f);
+            {
+                PaintWatch watch(w->ltbl_sisan);
+                watch.arm();
+                w->Show();
+                watch.wait();
+            }
+            const double a = ms_since(t0);
+            w->Close();
+            settle();
+
+            t0 = Clock::now();
+            plain.step_all(store_sql::kSelectSisan.c_str());
+            auto* bare = new BareSetSisan(f);
+            {
+                PaintWatch watch(bare->ltbl_sisan);
+                watch.arm();
+                bare->Show();
+                watch.wait();
+            }
+            const double b = ms_since(t0);
+            bare->Destroy();
+            settle();
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        rows.push_back(r);
+    }
     f->Destroy();
     settle();
+
+    // Deleting the biggest asset with its entries and the other halves of its
+    // transfers. Each run works on fresh copies of the book: the asset window
+    // on one, the plain statements on the other.
+    {
+        Row r{"delete the biggest asset in the asset window",
+              {},
+              {},
+              "same DELETEs + balance sums in one transaction",
+              "<= 2x",
+              "",
+              2.0};
+        std::filesystem::create_directories("delete-run");
+        for (int i = 0; i <= runs; ++i) {
+            std::filesystem::copy_file("Tallendo.db", "delete-run/Tallendo.db",
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file("Tallendo.db", "delete-bound.db",
+                                       std::filesystem::copy_options::overwrite_existing);
+            if (chdir("delete-run") != 0) break;
+            auto* main_form = new BenchForm(nullptr);
+            main_form->Disable();
+            auto* w = new BenchSetSisan(main_form);
+            w->Show();
+            settle();
+            const long row = row_of_asset(*main_form, big);
+            select_row(w->ltbl_sisan, row);
+            w->rbb_setsisan->SetSelection(2);
+            send(w->rbb_setsisan, wxEVT_RADIOBOX);
+            settle();
+            auto t0 = Clock::now();
+            wxTEST_DIALOG(send(w->btn_setsisan_ok, wxEVT_BUTTON),
+                          wxExpectModal<wxMessageDialog>(wxYES));
+            const double a = ms_since(t0);
+            const bool deleted = main_form->tallendosql.SisanTblDict.count(big) == 0;
+            w->Close();
+            main_form->Destroy();
+            settle();
+            if (chdir("..") != 0 || !deleted) {
+                std::cerr << "warning: the asset was not deleted\n";
+                break;
+            }
+
+            Plain bound("delete-bound.db");
+            t0 = Clock::now();
+            bound.exec("BEGIN");
+            std::vector<int64_t> counterparts;
+            {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(bound.db, store_sql::kSelectCounterpartAssets.c_str(), -1, &st,
+                                   nullptr);
+                sqlite3_bind_int64(st, 1, big);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    counterparts.push_back(sqlite3_column_int64(st, 0));
+                sqlite3_finalize(st);
+            }
+            {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(bound.db, store_sql::kDeleteItemsOfAsset.c_str(), -1, &st,
+                                   nullptr);
+                sqlite3_bind_int64(st, 1, big);
+                sqlite3_bind_int64(st, 2, big);
+                sqlite3_step(st);
+                sqlite3_finalize(st);
+            }
+            for (int64_t other : counterparts) {
+                bound.step_all(store_sql::kBalanceSums.c_str(), other);
+                const std::string update =
+                    "UPDATE Sisan SET Zankin = 0 WHERE Id = " + std::to_string(other);
+                bound.exec(update.c_str());
+            }
+            const std::string remove = "DELETE FROM Sisan WHERE Id = " + std::to_string(big);
+            bound.exec(remove.c_str());
+            bound.exec("COMMIT");
+            const double b = ms_since(t0);
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        std::filesystem::remove_all("delete-run");
+        std::filesystem::remove("delete-bound.db");
+        rows.push_back(r);
+    }
 
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
     print_table(rows);

@@ -172,3 +172,69 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Bind(wxEVT_MENU, &frmMain::mnuReportBalanceOnMenuSelection, this, mnuReportBalance->GetId());
     Bind(wxEVT_MENU, &frmMain::mnu_aboutOnMenuSelection, this, mnu_about->GetId());
 }
+
+frmSetSisan::frmSetSisan(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                         const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxHORIZONTAL);
+
+    // Several rows may be selected; the window uses the first.
+    ltbl_sisan = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 300),
+                                wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    frameSizer->Add(ltbl_sisan, 2, wxALL, 5);
+
+    pnl_sisanset_data = new wxPanel(this, wxID_ANY);
+    wxBoxSizer* dataSizer = new wxBoxSizer(wxVERTICAL);
+    dataSizer->Add(0, 0, 1, wxEXPAND, 5);
+
+    wxBoxSizer* modeRow = new wxBoxSizer(wxHORIZONTAL);
+    modeRow->Add(0, 0, 1, wxEXPAND, 5);
+    const wxString modeChoices[] = {u8("新規作成"), u8("編集"), u8("削除")};
+    rbb_setsisan = new wxRadioBox(pnl_sisanset_data, wxID_ANY, u8("資産の"), wxDefaultPosition,
+                                  wxDefaultSize, 3, modeChoices, 3, wxRA_SPECIFY_COLS);
+    rbb_setsisan->SetSelection(0);
+    modeRow->Add(rbb_setsisan, 0, wxALL, 5);
+    modeRow->Add(0, 0, 1, wxEXPAND, 5);
+    dataSizer->Add(modeRow, 0, wxEXPAND, 5);
+    dataSizer->Add(0, 0, 1, wxEXPAND, 5);
+
+    m_staticText8 = new wxStaticText(pnl_sisanset_data, wxID_ANY, u8("名称"));
+    dataSizer->Add(m_staticText8, 0, wxALL, 5);
+    txt_setsisan_name = new wxTextCtrl(pnl_sisanset_data, wxID_ANY, wxEmptyString);
+    dataSizer->Add(txt_setsisan_name, 0, wxALL | wxEXPAND, 5);
+
+    wxBoxSizer* kingakuRow = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText9 = new wxStaticText(pnl_sisanset_data, wxID_ANY, u8("初期金額（円）"));
+    kingakuRow->Add(m_staticText9, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    txt_setsisan_kingaku = new wxTextCtrl(pnl_sisanset_data, wxID_ANY, wxEmptyString,
+                                          wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+    kingakuRow->Add(txt_setsisan_kingaku, 0, wxALL, 5);
+    dataSizer->Add(kingakuRow, 0, wxEXPAND, 5);
+    dataSizer->Add(0, 0, 1, wxEXPAND, 5);
+
+    wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow->Add(0, 0, 1, wxEXPAND, 5);
+    btn_setsisan_ok = new wxButton(pnl_sisanset_data, wxID_ANY, u8("この新規処理を実行"),
+                                   wxDefaultPosition, wxSize(140, -1));
+    buttonRow->Add(btn_setsisan_ok, 0, wxALL, 5);
+    buttonRow->Add(0, 0, 1, wxEXPAND, 5);
+    btn_setsisan_cancel = new wxButton(pnl_sisanset_data, wxID_ANY, u8("取消"));
+    buttonRow->Add(btn_setsisan_cancel, 0, wxALL, 5);
+    buttonRow->Add(0, 0, 1, wxEXPAND, 5);
+    dataSizer->Add(buttonRow, 0, wxEXPAND, 5);
+    dataSizer->Add(0, 0, 1, wxEXPAND, 5);
+
+    pnl_sisanset_data->SetSizer(dataSizer);
+    frameSizer->Add(pnl_sisanset_data, 1, wxEXPAND | wxALL, 5);
+
+    SetSizer(frameSizer);
+    Layout();
+    Centre(wxBOTH);
+
+    Bind(wxEVT_CLOSE_WINDOW, &frmSetSisan::frmSetSisanOnClose, this);
+    ltbl_sisan->Bind(wxEVT_LIST_ITEM_SELECTED, &frmSetSisan::ltbl_sisanOnListItemSelected, this);
+    rbb_setsisan->Bind(wxEVT_RADIOBOX, &frmSetSisan::rbb_setsisanOnRadioBox, this);
+    btn_setsisan_ok->Bind(wxEVT_BUTTON, &frmSetSisan::btn_setsisan_okOnButtonClick, this);
+    btn_setsisan_cancel->Bind(wxEVT_BUTTON, &frmSetSisan::btn_setsisan_cancelOnButtonClick, this);
+}

@@ -72,3 +72,31 @@ class frmMain : public wxFrame {
     virtual void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnu_aboutOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
 };
+
+// The asset settings window.
+class frmSetSisan : public wxFrame {
+  public:
+    explicit frmSetSisan(wxWindow* parent, wxWindowID id = wxID_ANY,
+                         const wxString& title = wxString::FromUTF8("資産の設定"),
+                         const wxPoint& pos = wxDefaultPosition,
+                         const wxSize& size = wxSize(698, 337),
+                         long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    ~frmSetSisan() override = default;
+
+  protected:
+    wxListCtrl* ltbl_sisan;
+    wxPanel* pnl_sisanset_data;
+    wxRadioBox* rbb_setsisan;
+    wxStaticText* m_staticText8;
+    wxTextCtrl* txt_setsisan_name;
+    wxStaticText* m_staticText9;
+    wxTextCtrl* txt_setsisan_kingaku;
+    wxButton* btn_setsisan_ok;
+    wxButton* btn_setsisan_cancel;
+
+    virtual void frmSetSisanOnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void ltbl_sisanOnListItemSelected(wxListEvent& event) { event.Skip(); }
+    virtual void rbb_setsisanOnRadioBox(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_setsisan_okOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_setsisan_cancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+};

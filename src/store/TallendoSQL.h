@@ -3,7 +3,8 @@
 //
 // The implementation is split by area: TallendoSQL.cpp (connection, actions,
 // counts, asset cache), TallendoSQL_items.cpp (entries, balances, last-used
-// values), TallendoSQL_himoku.cpp (categories).
+// values), TallendoSQL_sisan.cpp (asset writes), TallendoSQL_himoku.cpp
+// (categories).
 #pragma once
 
 #include <SQLiteCpp/Database.h>
@@ -93,6 +94,15 @@ class TallendoSQL {
                                         int64_t tougoumoto_himokuno);
     // Refuses (ActionRefused) a balance beyond what the book can hold.
     bool update_sisan_zankin_from_items(int64_t sisan_no);
+
+    // --- asset writes; each re-reads the asset caches ---
+    bool insert_sisan(const rcdSisan& sisan);
+    // Stores the name and opening amount and recomputes the balance from the
+    // entries, not from sisan.Zankin.
+    void update_sisan(const rcdSisan& sisan);
+    // Removes the asset, its entries and the other halves of its transfers,
+    // and recomputes the assets those halves were on.
+    void delete_sisan(int64_t sisan_no);
 
     // --- last-used values per subcategory ---
     std::optional<rcdLastItems> select_lastitem(int64_t himoku_id);

@@ -25,6 +25,9 @@ void create_indexes(SQLite::Database& db) {
         "CREATE INDEX Items_Sisan_Kind ON Items (SisanNo, SyubetuNo, Kingaku);"
         // Deleting and merging the entries of a subcategory.
         "CREATE INDEX Items_Himoku ON Items (HimokuNo);"
+        // Deleting an asset: the other halves of its transfers, on other assets.
+        "CREATE INDEX Items_Idou_Sisan ON Items (IdouSisanNo, SisanNo) WHERE IdouSisanNo IS NOT "
+        "NULL;"
         // The yearly report: sums per subcategory and month, from the index alone.
         "CREATE INDEX Items_Year_Kind ON Items (Nen, SyubetuNo, HimokuNo, Tuki, Kingaku);"
         // Categories in display order.

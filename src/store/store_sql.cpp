@@ -52,6 +52,9 @@ const std::string kSelectLastItem =
     "SELECT " + column_list(fldLastItems) + " FROM LastItems WHERE Id = ?";
 const std::string kInsertLastItem = insert_statement("LastItems", fldLastItems);
 const std::string kDeleteItemsOfHimoku = "DELETE FROM Items WHERE HimokuNo = ?";
+const std::string kSelectCounterpartAssets =
+    "SELECT DISTINCT SisanNo FROM Items WHERE IdouSisanNo = ?";
+const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
 
 std::string max_id_statement(int table_idx) {
     return std::string("SELECT MAX(Id) FROM ") + table_name[table_idx];

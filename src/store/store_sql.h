@@ -27,6 +27,10 @@ extern const std::string kSelectHimoku;
 extern const std::string kSelectLastItem;  // bound: Id
 extern const std::string kInsertLastItem;
 extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
+// The assets holding the other halves of an asset's transfers. Bound: the asset.
+extern const std::string kSelectCounterpartAssets;
+// An asset's entries and the other halves of its transfers. Bound: the asset twice.
+extern const std::string kDeleteItemsOfAsset;
 // The highest Id of a table (by table index).
 std::string max_id_statement(int table_idx);
 // The totals an asset's balance is made of: kinds 2 and 4, then 1 and 3.

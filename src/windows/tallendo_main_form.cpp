@@ -11,6 +11,7 @@
 #include "ui_support/resource_path.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
+#include "windows/tallendo_frm_setsisan.h"
 
 namespace {
 
@@ -434,6 +435,16 @@ void TallendoForm::redraw_after_write() {
 }
 
 void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}
+
+// ---------------------------------------------------------------- secondary windows
+
+// The main window takes no input while a secondary window is open; the
+// secondary window's close handler enables it again.
+void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
+    Disable();
+    auto* window = new TallendofrmSetSisan(this);
+    window->Show();
+}
 
 // ---------------------------------------------------------------- about box
 

@@ -46,6 +46,7 @@ class TallendoForm : public frmMain {
     void cmbHimokuOnCombobox(wxCommandEvent& event) override;
     void btnDataOkOnButtonClick(wxCommandEvent& event) override;
     void btnDataCancelOnButtonClick(wxCommandEvent& event) override;
+    void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
     void mnu_aboutOnMenuSelection(wxCommandEvent& event) override;
 
     wxString png_file;

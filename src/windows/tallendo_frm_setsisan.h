@@ -1,0 +1,46 @@
+// The asset settings window: the assets with their opening amounts, and the
+// creation, change and deletion of an asset.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "forms/TallendoFormWithWXFB.h"
+#include "store/TallendoSQL.h"
+
+class TallendoForm;
+
+class TallendofrmSetSisan : public frmSetSisan {
+  public:
+    explicit TallendofrmSetSisan(TallendoForm* parent);
+    ~TallendofrmSetSisan() override = default;
+
+    void draw_ltbl_sisan();
+    // The amount field's number; otherwise the user is told why and none.
+    std::optional<int64_t> check_kingaku();
+
+  protected:
+    void frmSetSisanOnClose(wxCloseEvent& event) override;
+    void ltbl_sisanOnListItemSelected(wxListEvent& event) override;
+    void rbb_setsisanOnRadioBox(wxCommandEvent& event) override;
+    void btn_setsisan_okOnButtonClick(wxCommandEvent& event) override;
+    void btn_setsisan_cancelOnButtonClick(wxCommandEvent& event) override;
+
+    TallendoForm* pobj;
+    TallendoSQL& sisan_tallendosql;
+    int selected_sisan_row_no = -1;
+    std::optional<rcdSisan> selected_sisan;
+
+  private:
+    enum Mode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
+
+    // The OK button's steps: what to write, checked, then written as one
+    // action. None when the press is refused or declined.
+    struct SisanWrite {
+        int mode;
+        rcdSisan sisan;
+    };
+    std::optional<SisanWrite> read_and_check_form();
+    void write_sisan(const SisanWrite& w);
+    void forget_selected_sisan();
+};
