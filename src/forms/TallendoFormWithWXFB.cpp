@@ -238,3 +238,231 @@ frmSetSisan::frmSetSisan(wxWindow* parent, wxWindowID id, const wxString& title,
     btn_setsisan_ok->Bind(wxEVT_BUTTON, &frmSetSisan::btn_setsisan_okOnButtonClick, this);
     btn_setsisan_cancel->Bind(wxEVT_BUTTON, &frmSetSisan::btn_setsisan_cancelOnButtonClick, this);
 }
+
+frmSetHimoku::frmSetHimoku(wxWindow* parent, wxWindowID id, const wxString& title,
+                           const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    ntbSetHimoku = new wxNotebook(this, wxID_ANY);
+
+    // --- category page ---
+    tab_set_himoku =
+        new wxPanel(ntbSetHimoku, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    wxBoxSizer* himokuPage = new wxBoxSizer(wxVERTICAL);
+
+    const wxString himokuChoices[] = {u8("新規"),           u8("削除"),
+                                      u8("名称変更"),       u8("表示順変更"),
+                                      u8("別費目への統合"), u8("処理が未指定状態")};
+    rbb_set_himoku =
+        new wxRadioBox(tab_set_himoku, wxID_ANY, u8("処理"), wxDefaultPosition, wxDefaultSize, 6,
+                       himokuChoices, 6, wxRA_SPECIFY_COLS | wxBORDER_SUNKEN);
+    rbb_set_himoku->SetFont(wxFont(wxFontInfo(12)));
+    rbb_set_himoku->SetSelection(0);
+    himokuPage->Add(rbb_set_himoku, 0, wxALL, 5);
+
+    m_staticText13 = new wxStaticText(
+        tab_set_himoku, wxID_ANY,
+        u8("(＊種別が異なる変更はできません。「表示順変更」と「他費目への統合」での移動先指定に注"
+           "意してください）"),
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTER_HORIZONTAL);
+    himokuPage->Add(m_staticText13, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    wxBoxSizer* himokuBody = new wxBoxSizer(wxHORIZONTAL);
+
+    wxBoxSizer* himokuLeft = new wxBoxSizer(wxVERTICAL);
+    ltbl_himoku = new wxListCtrl(tab_set_himoku, wxID_ANY, wxDefaultPosition, wxSize(300, -1),
+                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    himokuLeft->Add(ltbl_himoku, 1, wxALL | wxEXPAND, 5);
+    m_staticText121 =
+        new wxStaticText(tab_set_himoku, wxID_ANY, u8("（種別番号：　１　支出、２　収入）"));
+    himokuLeft->Add(m_staticText121, 0, wxALL, 5);
+    himokuBody->Add(himokuLeft, 0, wxEXPAND, 5);
+
+    // The status line and the operation's inputs, spread over the height
+    // beside the list.
+    wxBoxSizer* himokuRight = new wxBoxSizer(wxVERTICAL);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+    lbl_status = new wxStaticText(tab_set_himoku, wxID_ANY, u8("　　　　費目の処理の状態"));
+    lbl_status->SetFont(wxFont(wxFontInfo(14).Underlined()));
+    himokuRight->Add(lbl_status, 0, wxALL, 5);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    plt_syubetu = new wxPanel(tab_set_himoku, wxID_ANY);
+    wxBoxSizer* syubetuSizer = new wxBoxSizer(wxHORIZONTAL);
+    const wxString syubetuChoices[] = {u8("支出"), u8("収入")};
+    rbb_set_syubetu = new wxRadioBox(plt_syubetu, wxID_ANY, u8("種別"), wxDefaultPosition,
+                                     wxDefaultSize, 2, syubetuChoices, 2, wxRA_SPECIFY_COLS);
+    rbb_set_syubetu->SetSelection(0);
+    syubetuSizer->Add(rbb_set_syubetu, 0, wxALL, 5);
+    plt_syubetu->SetSizer(syubetuSizer);
+    himokuRight->Add(plt_syubetu, 0, wxALL | wxEXPAND, 5);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    plt_namae = new wxPanel(tab_set_himoku, wxID_ANY);
+    wxBoxSizer* namaeSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText14 = new wxStaticText(plt_namae, wxID_ANY, u8("費目の名称"));
+    namaeSizer->Add(m_staticText14, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    txt_himoku_namae =
+        new wxTextCtrl(plt_namae, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(240, -1));
+    namaeSizer->Add(txt_himoku_namae, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    plt_namae->SetSizer(namaeSizer);
+    himokuRight->Add(plt_namae, 0, wxALL | wxEXPAND, 5);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    // Read-only, so the position is always one of the listed categories.
+    plt_hvorder = new wxPanel(tab_set_himoku, wxID_ANY);
+    wxBoxSizer* hvorderSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText16 = new wxStaticText(plt_hvorder, wxID_ANY, u8("表示順序"));
+    hvorderSizer->Add(m_staticText16, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    cmb_hvorder = new wxComboBox(plt_hvorder, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 wxSize(240, -1), 0, nullptr, wxCB_READONLY);
+    hvorderSizer->Add(cmb_hvorder, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    const wxString hvorderChoices[] = {u8("の前"), u8("の後")};
+    rbb_hvorder = new wxRadioBox(plt_hvorder, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, 2, hvorderChoices, 2, wxRA_SPECIFY_COLS);
+    rbb_hvorder->SetSelection(0);
+    hvorderSizer->Add(rbb_hvorder, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    plt_hvorder->SetSizer(hvorderSizer);
+    himokuRight->Add(plt_hvorder, 0, wxALL | wxEXPAND, 5);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    // Read-only, so the merge target is always one of the listed categories.
+    plt_to = new wxPanel(tab_set_himoku, wxID_ANY);
+    wxBoxSizer* toSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText17 = new wxStaticText(plt_to, wxID_ANY, u8("統合先費目"));
+    toSizer->Add(m_staticText17, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    cmb_to_himoku_namae = new wxComboBox(plt_to, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                         wxSize(240, -1), 0, nullptr, wxCB_READONLY);
+    toSizer->Add(cmb_to_himoku_namae, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    plt_to->SetSizer(toSizer);
+    himokuRight->Add(plt_to, 0, wxALL | wxEXPAND, 5);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    m_panel19 = new wxPanel(tab_set_himoku, wxID_ANY);
+    wxBoxSizer* himokuButtons = new wxBoxSizer(wxHORIZONTAL);
+    btn_set_himoku_ok =
+        new wxButton(m_panel19, wxID_ANY, u8("「新規」を実行"), wxDefaultPosition, wxSize(160, -1));
+    himokuButtons->Add(btn_set_himoku_ok, 0, wxALL, 5);
+    btn_set_himoku_cancel = new wxButton(m_panel19, wxID_ANY, u8("取消"));
+    himokuButtons->Add(btn_set_himoku_cancel, 0, wxALL, 5);
+    m_panel19->SetSizer(himokuButtons);
+    himokuRight->Add(m_panel19, 0, wxALL | wxEXPAND, 5);
+    himokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    himokuBody->Add(himokuRight, 1, wxEXPAND, 5);
+    himokuPage->Add(himokuBody, 1, wxEXPAND, 5);
+    tab_set_himoku->SetSizer(himokuPage);
+    tab_set_himoku->Layout();
+    himokuPage->Fit(tab_set_himoku);
+    ntbSetHimoku->AddPage(tab_set_himoku, "a page", true);
+
+    // --- subcategory page ---
+    tab_set_koumoku =
+        new wxPanel(ntbSetHimoku, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    wxBoxSizer* koumokuPage = new wxBoxSizer(wxVERTICAL);
+
+    const wxString koumokuChoices[] = {u8("新規作成"),         u8("削除"),
+                                       u8("名称変更"),         u8("表示順変更"),
+                                       u8("他の項目への統合"), u8("未指定状態")};
+    rbb_set_koumoku = new wxRadioBox(tab_set_koumoku, wxID_ANY, u8("項目の"), wxDefaultPosition,
+                                     wxDefaultSize, 6, koumokuChoices, 6, wxRA_SPECIFY_COLS);
+    rbb_set_koumoku->SetSelection(0);
+    koumokuPage->Add(rbb_set_koumoku, 0, wxALL, 5);
+
+    m_staticText15 = new wxStaticText(tab_set_koumoku, wxID_ANY,
+                                      u8("費目を選択して、その費目内の項目を処理します"));
+    koumokuPage->Add(m_staticText15, 0, wxALL, 5);
+
+    wxBoxSizer* koumokuBody = new wxBoxSizer(wxHORIZONTAL);
+    ltbl_himoku_of_koumoku = new wxListCtrl(tab_set_koumoku, wxID_ANY, wxDefaultPosition,
+                                            wxSize(240, -1), wxLC_REPORT | wxLC_SINGLE_SEL);
+    koumokuBody->Add(ltbl_himoku_of_koumoku, 0, wxALL | wxEXPAND, 5);
+    ltbl_koumoku = new wxListCtrl(tab_set_koumoku, wxID_ANY, wxDefaultPosition, wxSize(200, -1),
+                                  wxLC_REPORT | wxLC_SINGLE_SEL);
+    koumokuBody->Add(ltbl_koumoku, 0, wxALL | wxEXPAND, 5);
+
+    wxBoxSizer* koumokuRight = new wxBoxSizer(wxVERTICAL);
+    koumokuRight->Add(0, 0, 1, wxEXPAND, 5);
+    lbl_set_koumoku_status =
+        new wxStaticText(tab_set_koumoku, wxID_ANY, u8("　　　　項目の処理の状態"));
+    lbl_set_koumoku_status->SetFont(wxFont(wxFontInfo(14)));
+    koumokuRight->Add(lbl_set_koumoku_status, 0, wxALL, 5);
+    koumokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    wxBoxSizer* koumokuNameRow = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText18 = new wxStaticText(tab_set_koumoku, wxID_ANY, u8("項目の名称"));
+    koumokuNameRow->Add(m_staticText18, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    txt_koumoku_namae = new wxTextCtrl(tab_set_koumoku, wxID_ANY, wxEmptyString);
+    koumokuNameRow->Add(txt_koumoku_namae, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    koumokuRight->Add(koumokuNameRow, 0, wxEXPAND, 5);
+    koumokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    // Read-only, so the position is always one of the listed subcategories.
+    wxBoxSizer* kvorderRow = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText19 = new wxStaticText(tab_set_koumoku, wxID_ANY, u8("費目内での項目表示順序"));
+    kvorderRow->Add(m_staticText19, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    cmb_kvorder = new wxComboBox(tab_set_koumoku, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    kvorderRow->Add(cmb_kvorder, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    const wxString kvorderChoices[] = {u8("前"), u8("後")};
+    rbb_kvorder = new wxRadioBox(tab_set_koumoku, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, 2, kvorderChoices, 2, wxRA_SPECIFY_COLS);
+    rbb_kvorder->SetSelection(0);
+    kvorderRow->Add(rbb_kvorder, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    koumokuRight->Add(kvorderRow, 0, wxEXPAND, 5);
+    koumokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    // Only the merge operation turns this on.
+    wxBoxSizer* tougouRow = new wxBoxSizer(wxHORIZONTAL);
+    lbl0 = new wxStaticText(tab_set_koumoku, wxID_ANY, u8("項目の統合先"));
+    tougouRow->Add(lbl0, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    cmb_koumoku_tougou = new wxComboBox(tab_set_koumoku, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                        wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    cmb_koumoku_tougou->Enable(false);
+    tougouRow->Add(cmb_koumoku_tougou, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    koumokuRight->Add(tougouRow, 0, wxEXPAND, 5);
+    koumokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    wxBoxSizer* koumokuButtons = new wxBoxSizer(wxHORIZONTAL);
+    btn_set_koumoku_ok = new wxButton(tab_set_koumoku, wxID_ANY, u8("処理の実行"));
+    koumokuButtons->Add(btn_set_koumoku_ok, 0, wxALL, 5);
+    btn_set_koumoku_cancel = new wxButton(tab_set_koumoku, wxID_ANY, u8("取消"));
+    koumokuButtons->Add(btn_set_koumoku_cancel, 0, wxALL, 5);
+    koumokuRight->Add(koumokuButtons, 0, wxEXPAND, 5);
+    koumokuRight->Add(0, 0, 1, wxEXPAND, 5);
+
+    koumokuBody->Add(koumokuRight, 1, wxEXPAND, 5);
+    koumokuPage->Add(koumokuBody, 1, wxEXPAND, 5);
+    tab_set_koumoku->SetSizer(koumokuPage);
+    tab_set_koumoku->Layout();
+    koumokuPage->Fit(tab_set_koumoku);
+    ntbSetHimoku->AddPage(tab_set_koumoku, "a page", false);
+
+    frameSizer->Add(ntbSetHimoku, 1, wxEXPAND | wxALL, 5);
+    SetSizer(frameSizer);
+    Layout();
+    Centre(wxBOTH);
+
+    Bind(wxEVT_CLOSE_WINDOW, &frmSetHimoku::frmHimokuOnClose, this);
+    ntbSetHimoku->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                       &frmSetHimoku::ntbSetHimokuOnNotebookPageChanged, this);
+    rbb_set_himoku->Bind(wxEVT_RADIOBOX, &frmSetHimoku::rbb_set_himokuOnRadioBox, this);
+    ltbl_himoku->Bind(wxEVT_LIST_ITEM_SELECTED, &frmSetHimoku::ltbl_himokuOnListItemSelected, this);
+    rbb_set_syubetu->Bind(wxEVT_RADIOBOX, &frmSetHimoku::rbb_set_syubetuOnRadioBox, this);
+    rbb_hvorder->Bind(wxEVT_RADIOBOX, &frmSetHimoku::rbb_hvorderOnRadioBox, this);
+    btn_set_himoku_ok->Bind(wxEVT_BUTTON, &frmSetHimoku::btn_set_himoku_okOnButtonClick, this);
+    btn_set_himoku_cancel->Bind(wxEVT_BUTTON, &frmSetHimoku::btn_set_himoku_cancelOnButtonClick,
+                                this);
+    rbb_set_koumoku->Bind(wxEVT_RADIOBOX, &frmSetHimoku::rbb_set_koumokuOnRadioBox, this);
+    ltbl_himoku_of_koumoku->Bind(wxEVT_LIST_ITEM_SELECTED,
+                                 &frmSetHimoku::ltbl_himoku_of_koumokuOnListItemSelected, this);
+    ltbl_koumoku->Bind(wxEVT_LIST_ITEM_SELECTED, &frmSetHimoku::ltbl_koumokuOnListItemSelected,
+                       this);
+    cmb_kvorder->Bind(wxEVT_COMBOBOX, &frmSetHimoku::cmb_kvorderOnCombobox, this);
+    rbb_kvorder->Bind(wxEVT_RADIOBOX, &frmSetHimoku::rbb_kvorderOnRadioBox, this);
+    cmb_koumoku_tougou->Bind(wxEVT_COMBOBOX, &frmSetHimoku::cmb_koumoku_tougouOnCombobox, this);
+    btn_set_koumoku_ok->Bind(wxEVT_BUTTON, &frmSetHimoku::btn_set_koumoku_okOnButtonClick, this);
+    btn_set_koumoku_cancel->Bind(wxEVT_BUTTON, &frmSetHimoku::btn_set_koumoku_cancelOnButtonClick,
+                                 this);
+}

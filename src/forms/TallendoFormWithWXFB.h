@@ -6,9 +6,11 @@
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/combobox.h>
+#include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -99,4 +101,72 @@ class frmSetSisan : public wxFrame {
     virtual void rbb_setsisanOnRadioBox(wxCommandEvent& event) { event.Skip(); }
     virtual void btn_setsisan_okOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void btn_setsisan_cancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+};
+
+// The category settings window: a notebook with the category page and the
+// subcategory page.
+class frmSetHimoku : public wxFrame {
+  public:
+    explicit frmSetHimoku(wxWindow* parent, wxWindowID id = wxID_ANY,
+                          const wxString& title = wxString::FromUTF8("費目項目設定"),
+                          const wxPoint& pos = wxDefaultPosition,
+                          const wxSize& size = wxSize(917, 542),
+                          long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    ~frmSetHimoku() override = default;
+
+  protected:
+    wxNotebook* ntbSetHimoku;
+    wxPanel* tab_set_himoku;
+    wxRadioBox* rbb_set_himoku;
+    wxStaticText* m_staticText13;
+    wxListCtrl* ltbl_himoku;
+    wxStaticText* m_staticText121;
+    wxStaticText* lbl_status;
+    wxPanel* plt_syubetu;
+    wxRadioBox* rbb_set_syubetu;
+    wxPanel* plt_namae;
+    wxStaticText* m_staticText14;
+    wxTextCtrl* txt_himoku_namae;
+    wxPanel* plt_hvorder;
+    wxStaticText* m_staticText16;
+    wxComboBox* cmb_hvorder;
+    wxRadioBox* rbb_hvorder;
+    wxPanel* plt_to;
+    wxStaticText* m_staticText17;
+    wxComboBox* cmb_to_himoku_namae;
+    wxPanel* m_panel19;
+    wxButton* btn_set_himoku_ok;
+    wxButton* btn_set_himoku_cancel;
+    wxPanel* tab_set_koumoku;
+    wxRadioBox* rbb_set_koumoku;
+    wxStaticText* m_staticText15;
+    wxListCtrl* ltbl_himoku_of_koumoku;
+    wxListCtrl* ltbl_koumoku;
+    wxStaticText* lbl_set_koumoku_status;
+    wxStaticText* m_staticText18;
+    wxTextCtrl* txt_koumoku_namae;
+    wxStaticText* m_staticText19;
+    wxComboBox* cmb_kvorder;
+    wxRadioBox* rbb_kvorder;
+    wxStaticText* lbl0;
+    wxComboBox* cmb_koumoku_tougou;
+    wxButton* btn_set_koumoku_ok;
+    wxButton* btn_set_koumoku_cancel;
+
+    virtual void frmHimokuOnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event) { event.Skip(); }
+    virtual void rbb_set_himokuOnRadioBox(wxCommandEvent& event) { event.Skip(); }
+    virtual void ltbl_himokuOnListItemSelected(wxListEvent& event) { event.Skip(); }
+    virtual void rbb_set_syubetuOnRadioBox(wxCommandEvent& event) { event.Skip(); }
+    virtual void rbb_hvorderOnRadioBox(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_set_himoku_okOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_set_himoku_cancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void rbb_set_koumokuOnRadioBox(wxCommandEvent& event) { event.Skip(); }
+    virtual void ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& event) { event.Skip(); }
+    virtual void ltbl_koumokuOnListItemSelected(wxListEvent& event) { event.Skip(); }
+    virtual void cmb_kvorderOnCombobox(wxCommandEvent& event) { event.Skip(); }
+    virtual void rbb_kvorderOnRadioBox(wxCommandEvent& event) { event.Skip(); }
+    virtual void cmb_koumoku_tougouOnCombobox(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_set_koumoku_okOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_set_koumoku_cancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
 };

@@ -81,6 +81,15 @@ struct NextIds {
     int64_t second = -1;
 };
 
+// Which Himoku rows a deletion takes: those of one category (by Hno) or one row (by Id).
+struct HimokuWhere {
+    enum class Column { Hno, Id };
+    Column column;
+    int64_t value;
+    static HimokuWhere hno(int64_t v) { return {Column::Hno, v}; }
+    static HimokuWhere id(int64_t v) { return {Column::Id, v}; }
+};
+
 // One row of the yearly report's name lists: (Id, Namae, Ucount).
 struct HimokuIdNamae {
     int64_t Id = 0;

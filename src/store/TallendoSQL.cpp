@@ -40,6 +40,9 @@ TallendoSQL::TallendoSQL(StoreUi& ui, const std::string& db_path)
     : ui_(ui), lock_(existing_book(db_path)), DBCON(open_connection(db_path)) {
     set_busy_timeout(kBusyTimeoutMs);
     book_guard::check_is_database(DBCON);
+    // Read before the counts: a commit by another program after this point
+    // makes the first action count again.
+    seen_data_version_ = data_version();
     set_record_max(himoku_tbl_idx);
     set_record_max(items_tbl_idx);
     set_record_max(lastitems_tbl_idx);
@@ -48,7 +51,6 @@ TallendoSQL::TallendoSQL(StoreUi& ui, const std::string& db_path)
     book_guard::check_writable(DBCON);
     read_from_sisan();
     read_from_himoku();
-    seen_data_version_ = data_version();
 }
 
 TallendoSQL::~TallendoSQL() = default;  // the connection closes with DBCON, then the lock
@@ -57,7 +59,8 @@ void TallendoSQL::set_busy_timeout(int milliseconds) {
     DBCON.setBusyTimeout(milliseconds);
 }
 
-void TallendoSQL::fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where) {
+void TallendoSQL::fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where,
+                       const std::string& statement) {
     if ((e.getErrorCode() & 0xff) == SQLITE_BUSY) {
         throw ActionRefused(
             "Tallendo.db は使用中です",
@@ -68,6 +71,9 @@ void TallendoSQL::fail(const SQLite::Exception& e, const std::string& fixed, Err
         throw ActionRefused(
             "残金の計算エラー",
             "金額の合計が大きすぎて、残金を計算できません。この操作は取り消しました。");
+    }
+    if (where == ErrorText::with_statement) {
+        throw StoreFailure(fixed + "\n" + e.what(), statement);
     }
     if (where == ErrorText::is_message) throw StoreFailure(e.what(), fixed);
     throw StoreFailure(fixed, e.what());
@@ -95,9 +101,10 @@ TallendoSQL::Action::Action(TallendoSQL& store) : store_(store) {
     store_.caches_read_in_action_ = false;
     try {
         const int64_t version = store_.data_version();
-        if (version != store_.seen_data_version_) {
+        if (version != store_.seen_data_version_ || store_.counts_stale_) {
             store_.recount_all();
             store_.seen_data_version_ = version;
+            store_.counts_stale_ = false;
         }
         mirror_valid_at_begin_ =
             store_.mirror_.sisan() && store_.mirror_.holds(*store_.mirror_.sisan(), version);
@@ -121,10 +128,21 @@ void TallendoSQL::Action::commit() {
             break;
         }
     }
-    // Commits and counts the first table written; the others are counted after.
-    store_.comit_set_recotd_max(first < 0 ? items_tbl_idx : first);
-    done_ = true;
+    // A transaction that SQLite has ended by itself (after some errors it
+    // rolls back on its own) must not be reported as written.
+    if (sqlite3_get_autocommit(store_.DBCON.getHandle()) != 0) {
+        throw StoreFailure("トランザクションが途中で終了しました。処理を中止します。",
+                           std::string("comitエラー") + table_name[items_tbl_idx] + kMaxIdCaption);
+    }
+    // The commit is the action's own: the operations inside it only counted.
     store_.open_action_ = nullptr;
+    try {
+        store_.comit_set_recotd_max(first < 0 ? items_tbl_idx : first);
+    } catch (...) {
+        store_.open_action_ = this;  // the destructor rolls back what is left open
+        throw;
+    }
+    done_ = true;
     for (int t = first + 1; t < 4; ++t) {
         if (first >= 0 && store_.touched_in_action_[t]) store_.set_record_max(t);
     }
@@ -142,7 +160,8 @@ TallendoSQL::Action::~Action() {
         store_.recount_all();
         if (store_.caches_read_in_action_) store_.reread_caches_after_rollback();
     } catch (...) {
-        // Nothing is thrown out of a destructor; the next read reports it.
+        // Nothing is thrown out of a destructor: the next action counts again.
+        store_.counts_stale_ = true;
     }
     store_.caches_read_in_action_ = false;
 }
@@ -152,12 +171,19 @@ void TallendoSQL::read_op(const std::string& fixed, ErrorText where,
     try {
         body();
     } catch (const SQLite::Exception& e) {
+        // A read has changed nothing: say so, not that a write was undone.
+        if ((e.getErrorCode() & 0xff) == SQLITE_BUSY && open_action_ == nullptr) {
+            throw ActionRefused(
+                "Tallendo.db は使用中です",
+                "ほかのプログラムが Tallendo.db を使っているため、読み込めませんでした。"
+                "しばらくしてから、もう一度お試しください。");
+        }
         fail(e, fixed, where);
     }
 }
 
 void TallendoSQL::write_op(const std::string& fixed, ErrorText where, int table_idx,
-                           const std::function<void()>& body) {
+                           const std::function<void()>& body, const std::string& statement) {
     std::optional<Action> own;
     if (open_action_ == nullptr) own.emplace(*this);
     try {
@@ -165,7 +191,7 @@ void TallendoSQL::write_op(const std::string& fixed, ErrorText where, int table_
         if (table_idx >= 0) touched_in_action_[table_idx] = true;
         if (own) own->commit();
     } catch (const SQLite::Exception& e) {
-        fail(e, fixed, where);
+        fail(e, fixed, where, statement);
     }
 }
 
@@ -185,6 +211,12 @@ void TallendoSQL::set_record_max(int table_idx) {
 }
 
 void TallendoSQL::comit_set_recotd_max(int table_idx) {
+    if (open_action_ != nullptr) {
+        // Inside an action the commit is the action's: count what it wrote so far.
+        touched_in_action_[table_idx] = true;
+        set_record_max(table_idx);
+        return;
+    }
     try {
         if (sqlite3_get_autocommit(DBCON.getHandle()) == 0) DBCON.exec("COMMIT");
     } catch (const SQLite::Exception& e) {

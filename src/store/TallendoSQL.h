@@ -81,6 +81,15 @@ class TallendoSQL {
     // never act on a row that another program changed or reused.
     void ensure_entry_unchanged(const rcdItems& listed);
 
+    // Refuses (EntryChanged) when the asset, subcategory or counterpart asset
+    // an entry is to be written to is no longer in the book.
+    void ensure_entry_targets_exist(const rcdItemsEdit& item);
+
+    // Shows the deletion's confirmation for the entry, as delete_item does,
+    // without writing: the window asks before the book is locked for the
+    // deletion, then deletes with forced_delete.
+    bool ask_delete_item(int64_t syubetu_no, const rcdItemsEdit& item);
+
     // --- entry writes; each returns the assets whose balance went stale ---
     std::vector<int64_t> insert_item(int64_t syubetu_no, const rcdItemsEdit& item,
                                      NextIds next_id_s);
@@ -103,6 +112,24 @@ class TallendoSQL {
     // Removes the asset, its entries and the other halves of its transfers,
     // and recomputes the assets those halves were on.
     void delete_sisan(int64_t sisan_no);
+
+    // --- category writes; none re-reads the caches ---
+    void insert_himoku(const rcdHimoku& himoku);
+    void insert_koumoku(const rcdHimoku& koumoku);
+    void update_himoku_namae(int64_t id, const std::string& namae);
+    // (new Ucount, Himoku.Id)
+    void update_himoku_ucount(std::pair<int64_t, int64_t> v);
+    // (new HVorder, old HVorder), applied in order to every row holding the old value.
+    void update_himoku_hvorder(const std::vector<std::pair<int64_t, int64_t>>& v);
+    // (new KVorder, old KVorder) within the subcategories of category `hno`.
+    void update_koumoku_kvorder(int64_t hno, const std::vector<std::pair<int64_t, int64_t>>& v);
+    // (Hno, HVorder, KVorder, Id): moves subcategories into another category.
+    void update_himoku_kvorder_set_himoku_hvorder_henkou(
+        const std::vector<std::array<int64_t, 4>>& v);
+    // Deletes the rows the condition names, with the last-used values of the
+    // subcategories among them: their Ids are given out again, and a new
+    // subcategory must not inherit another's amount and note.
+    void delete_himoku_where(const HimokuWhere& where);
 
     // --- last-used values per subcategory ---
     std::optional<rcdLastItems> select_lastitem(int64_t himoku_id);
@@ -144,13 +171,16 @@ class TallendoSQL {
 
   private:
     // Which of the operation's texts is the database's own error text.
-    enum class ErrorText { is_message, is_caption };
+    // with_statement: the message is the operation's text, a line break and
+    // the error text; the caption is the statement that failed.
+    enum class ErrorText { is_message, is_caption, with_statement };
     struct DeletePlan;
 
     // Turns a database error into what the caller sees: a refusal for a lock
     // held too long or an overflowing sum, else the failure that ends the
     // program, with the operation's texts.
-    [[noreturn]] void fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where);
+    [[noreturn]] void fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where,
+                           const std::string& statement = std::string());
 
     // Runs a read, turning its database error into fail()'s.
     void read_op(const std::string& fixed, ErrorText where, const std::function<void()>& body);
@@ -158,7 +188,11 @@ class TallendoSQL {
     // Runs a write inside the open action, or as an action of its own;
     // `table_idx` (or -1) is the table whose highest Id it changes.
     void write_op(const std::string& fixed, ErrorText where, int table_idx,
-                  const std::function<void()>& body);
+                  const std::function<void()>& body, const std::string& statement = std::string());
+    // One Himoku statement run once per value set, as one write.
+    template <class Values, class Binder>
+    void himoku_write(const std::string& fixed, const std::string& sql, const Values& values,
+                      Binder bind);
 
     std::vector<int64_t> write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
                                          std::vector<rcdItems>* written);
@@ -180,4 +214,5 @@ class TallendoSQL {
     std::array<bool, 4> touched_in_action_{};
     bool caches_read_in_action_ = false;
     int64_t seen_data_version_ = 0;
+    bool counts_stale_ = false;  // a recount failed: the next action counts again
 };

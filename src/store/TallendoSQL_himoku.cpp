@@ -81,3 +81,120 @@ TallendoSQL::read_himoku_id_namae() {
     });
     return lists;
 }
+
+// ---------------------------------------------------------------- writes
+
+template <class Values, class Binder>
+void TallendoSQL::himoku_write(const std::string& fixed, const std::string& sql,
+                               const Values& values, Binder bind) {
+    write_op(
+        fixed, ErrorText::with_statement, himoku_tbl_idx,
+        [&] {
+            SQLite::Statement q(DBCON, sql);
+            for (const auto& v : values) {
+                q.reset();
+                q.clearBindings();
+                bind(q, v);
+                q.exec();
+            }
+        },
+        sql);
+}
+
+namespace {
+
+const std::string kInsertHimoku =
+    "INSERT INTO Himoku (Id, SyubetuNo, Namae, Hno, Ucount, HVorder,"
+    " KVorder) VALUES (?, ?, ?, ?, ?, ?, ?)";
+
+void bind_himoku(SQLite::Statement& q, const rcdHimoku& h) {
+    q.bind(1, h.Id);
+    q.bind(2, h.SyubetuNo);
+    q.bind(3, h.Namae);
+    q.bind(4, h.Hno);
+    q.bind(5, h.Ucount);
+    q.bind(6, h.HVorder);
+    q.bind(7, h.KVorder);
+}
+
+}  // namespace
+
+void TallendoSQL::insert_himoku(const rcdHimoku& himoku) {
+    himoku_write("費目の新規追加エラー。処理を中止します。", kInsertHimoku,
+                 std::vector<rcdHimoku>{himoku}, bind_himoku);
+}
+
+void TallendoSQL::insert_koumoku(const rcdHimoku& koumoku) {
+    himoku_write("項目の新規追加時エラー。処理を中止します。", kInsertHimoku,
+                 std::vector<rcdHimoku>{koumoku}, bind_himoku);
+}
+
+void TallendoSQL::update_himoku_namae(int64_t id, const std::string& namae) {
+    himoku_write("Himoku Namae の更新時エラー。処理を中止します。",
+                 "UPDATE Himoku SET Namae = ? WHERE Id = ?", std::vector<int>{0},
+                 [&](SQLite::Statement& q, int) {
+                     q.bind(1, namae);
+                     q.bind(2, id);
+                 });
+}
+
+void TallendoSQL::update_himoku_ucount(std::pair<int64_t, int64_t> v) {
+    himoku_write("HVoerder の更新時エラー。処理を中止します。",
+                 "UPDATE Himoku SET Ucount = ? WHERE Id = ?",
+                 std::vector<std::pair<int64_t, int64_t>>{v},
+                 [](SQLite::Statement& q, const std::pair<int64_t, int64_t>& p) {
+                     q.bind(1, p.first);
+                     q.bind(2, p.second);
+                 });
+}
+
+void TallendoSQL::update_himoku_hvorder(const std::vector<std::pair<int64_t, int64_t>>& v) {
+    himoku_write("HVoerder の更新時エラー。処理を中止します。",
+                 "UPDATE Himoku SET HVorder = ? WHERE HVorder = ?", v,
+                 [](SQLite::Statement& q, const std::pair<int64_t, int64_t>& p) {
+                     q.bind(1, p.first);
+                     q.bind(2, p.second);
+                 });
+}
+
+void TallendoSQL::update_koumoku_kvorder(int64_t hno,
+                                         const std::vector<std::pair<int64_t, int64_t>>& v) {
+    himoku_write("HVoerder の更新時エラー。処理を中止します。",
+                 "UPDATE Himoku SET KVorder = ? WHERE Hno = ? AND KVorder = ?", v,
+                 [&](SQLite::Statement& q, const std::pair<int64_t, int64_t>& p) {
+                     q.bind(1, p.first);
+                     q.bind(2, hno);
+                     q.bind(3, p.second);
+                 });
+}
+
+void TallendoSQL::update_himoku_kvorder_set_himoku_hvorder_henkou(
+    const std::vector<std::array<int64_t, 4>>& v) {
+    himoku_write("KVoerder の更新時エラー。処理を中止します。",
+                 "UPDATE Himoku SET Hno = ?, HVorder = ?, KVorder = ? WHERE Id = ?", v,
+                 [](SQLite::Statement& q, const std::array<int64_t, 4>& r) {
+                     q.bind(1, r[0]);
+                     q.bind(2, r[1]);
+                     q.bind(3, r[2]);
+                     q.bind(4, r[3]);
+                 });
+}
+
+void TallendoSQL::delete_himoku_where(const HimokuWhere& where) {
+    // Two fixed statements, one per column that may be named: the condition
+    // is never built from data.
+    const bool by_hno = where.column == HimokuWhere::Column::Hno;
+    const std::string last_items =
+        by_hno ? "DELETE FROM LastItems WHERE Id IN (SELECT Id FROM Himoku WHERE Hno = ?)"
+               : "DELETE FROM LastItems WHERE Id = ?";
+    const std::string himoku =
+        by_hno ? "DELETE FROM Himoku WHERE Hno = ?" : "DELETE FROM Himoku WHERE Id = ?";
+    std::optional<Action> own;
+    if (open_action_ == nullptr) own.emplace(*this);
+    for (const std::string& sql : {last_items, himoku}) {
+        himoku_write("Himoku テーブルの削除エラー。処理を中止します。", sql,
+                     std::vector<int64_t>{where.value},
+                     [](SQLite::Statement& q, int64_t value) { q.bind(1, value); });
+    }
+    if (own) own->commit();
+}

@@ -44,7 +44,7 @@ bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_nam
         q.bind(1, sisan_id);
         while (q.step()) rows.push_back(store_sql::items_from_row(q.get()));
         items_values_ = std::move(rows);
-        mirror_.reset(sisan_id, version);
+        mirror_.reset(sisan_id, version, open_action_ != nullptr);
     });
     return true;
 }
@@ -64,16 +64,52 @@ void TallendoSQL::ensure_entry_unchanged(const rcdItems& listed) {
     const std::optional<rcdItems> stored = read_from_items_1record(listed.Id);
     bool current = stored && same_entry(*stored, listed);
     if (current && is_transfer_kind(listed.SyubetuNo) && listed.IdouId != -1) {
-        // The partner must still be this entry's partner, or be gone; a row
-        // that reuses its Id for something else is not to be touched.
+        // The partner must still be this entry's other half as listed, or be
+        // gone; a row that reuses its Id for something else is not to be touched.
         const std::optional<rcdItems> partner = read_from_items_1record(listed.IdouId);
-        current = !partner || partner->IdouId == listed.Id;
+        current =
+            !partner || (partner->IdouId == listed.Id && partner->SisanNo == listed.IdouSisanNo &&
+                         partner->IdouSisanNo == listed.SisanNo &&
+                         partner->SyubetuNo == partner_kind(listed.SyubetuNo) &&
+                         partner->Kingaku == listed.Kingaku);
     }
     if (!current) {
+        // The listed entries are read again before the user chooses anew.
+        mirror_.invalidate();
         throw EntryChanged("編集または削除処理",
                            "選択したデータは、ほかのプログラムで変更されていました。"
                            "一覧を読み直しましたので、もう一度選択してください。");
     }
+}
+
+void TallendoSQL::ensure_entry_targets_exist(const rcdItemsEdit& item) {
+    bool present = true;
+    read_op("資産テーブルからの読み込みエラー", ErrorText::is_message, [&] {
+        SQLite::Statement asset(DBCON, "SELECT 1 FROM Sisan WHERE Id = ?");
+        auto asset_exists = [&](int64_t id) {
+            asset.reset();
+            asset.bind(1, id);
+            return asset.executeStep();
+        };
+        present = asset_exists(item.SisanNo);
+        if (present && is_transfer_kind(item.SyubetuNo) && item.IdouSisanNo) {
+            present = asset_exists(item.IdouSisanNo->first);
+        }
+        if (present && !is_transfer_kind(item.SyubetuNo) && item.HimokuNo) {
+            SQLite::Statement q(DBCON, "SELECT 1 FROM Himoku WHERE Id = ? AND Ucount = 0");
+            q.bind(1, *item.HimokuNo);
+            present = q.executeStep();
+        }
+    });
+    if (!present) {
+        throw EntryChanged("資産または費目の指定",
+                           "選択した資産または費目は、ほかのプログラムで削除されていました。"
+                           "一覧を読み直しましたので、もう一度選択してください。");
+    }
+}
+
+bool TallendoSQL::ask_delete_item(int64_t syubetu_no, const rcdItemsEdit& item) {
+    return plan_delete(syubetu_no, item, /*forced_delete=*/false).has_value();
 }
 
 // ---------------------------------------------------------------- writes

@@ -6,11 +6,14 @@
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "store/TallendoCommons.h"
@@ -26,7 +29,29 @@ const char* const kCaption = "from Tallendo";
 
 }  // namespace
 
+namespace {
+
+const char* const kAlreadyOpen =
+    "Tallendo.db はほかの Tallendo ですでに開かれています。"
+    "同じ家計簿を二つ同時には開けません。処理を中止します。";
+
+// The books this process holds. A second store on one of them is refused
+// before a descriptor is opened: closing any descriptor of the file would
+// drop the locks SQLite holds on it for the first store.
+std::set<std::pair<dev_t, ino_t>>& books_held() {
+    static std::set<std::pair<dev_t, ino_t>> held;
+    return held;
+}
+
+}  // namespace
+
 BookLock::BookLock(const std::string& db_path) {
+    struct stat st {};
+    if (::stat(db_path.c_str(), &st) != 0) {
+        refuse("Tallendo.db を開けません（" + std::string(std::strerror(errno)) +
+               "）。処理を中止します。");
+    }
+    if (books_held().count({st.st_dev, st.st_ino}) != 0) refuse(kAlreadyOpen);
     fd_ = ::open(db_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         refuse("Tallendo.db を開けません（" + std::string(std::strerror(errno)) +
@@ -34,18 +59,22 @@ BookLock::BookLock(const std::string& db_path) {
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        ::close(fd_);
-        fd_ = -1;
         if (err == EWOULDBLOCK) {
-            refuse(
-                "Tallendo.db はほかの Tallendo ですでに開かれています。"
-                "同じ家計簿を二つ同時には開けません。処理を中止します。");
+            // No SQLite connection of this process has the file open yet, so
+            // closing this descriptor drops no lock of SQLite's.
+            ::close(fd_);
+            fd_ = -1;
+            refuse(kAlreadyOpen);
         }
-        // A file system without such locks: go on without the guard.
+        // A file system without such locks: go on with the descriptor open
+        // and without the guard.
     }
+    key_ = {st.st_dev, st.st_ino};
+    books_held().insert(key_);
 }
 
 BookLock::~BookLock() {
+    books_held().erase(key_);
     if (fd_ >= 0) ::close(fd_);
 }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include <sys/types.h>
 
 #include <string>
+#include <utility>
 
 // Holds the book for this process while it lives. A lock of the kernel's,
 // released with the process, so a Tallendo that was killed blocks nothing.
@@ -21,6 +23,7 @@ class BookLock {
 
   private:
     int fd_ = -1;
+    std::pair<dev_t, ino_t> key_{};
 };
 
 namespace book_guard {

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <tuple>
 
-void ItemsMirror::reset(int64_t sisan, int64_t data_version) {
+void ItemsMirror::reset(int64_t sisan, int64_t data_version, bool inside_action) {
     sisan_ = sisan;
     data_version_ = data_version;
     valid_ = true;
     ++generation_;
+    // What was staged so far is in the rows just read.
+    pending_removed_.clear();
+    pending_written_.clear();
+    pending_unknown_ = false;
+    read_inside_action_ = inside_action;
 }
 
 bool ItemsMirror::holds(int64_t sisan, int64_t data_version) const {
@@ -21,6 +26,7 @@ void ItemsMirror::stage(const std::vector<int64_t>& removed_ids,
 }
 
 void ItemsMirror::commit(bool valid_at_begin) {
+    read_inside_action_ = false;
     const bool changed = pending_unknown_ || !pending_removed_.empty() || !pending_written_.empty();
     if (!changed) return;
     if (pending_unknown_ || !valid_at_begin || !sisan_) {
@@ -44,6 +50,8 @@ void ItemsMirror::commit(bool valid_at_begin) {
 }
 
 void ItemsMirror::rollback() {
+    if (read_inside_action_) valid_ = false;
+    read_inside_action_ = false;
     pending_removed_.clear();
     pending_written_.clear();
     pending_unknown_ = false;

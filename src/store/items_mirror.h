@@ -19,8 +19,13 @@ class ItemsMirror {
     explicit ItemsMirror(std::vector<rcdItems>& rows) : rows_(rows) {}
 
     // The list has just been read: it holds `sisan`'s entries as the book
-    // held them at `data_version`.
-    void reset(int64_t sisan, int64_t data_version);
+    // held them at `data_version`. Read inside an action, it already holds
+    // the action's own writes, and it holds rows that were never written if
+    // the action is rolled back.
+    void reset(int64_t sisan, int64_t data_version, bool inside_action);
+
+    // The list no longer stands for the book; the next read goes to it.
+    void invalidate() { valid_ = false; }
 
     // Whether the list still holds `sisan`'s entries as the book does now.
     bool holds(int64_t sisan, int64_t data_version) const;
@@ -49,4 +54,5 @@ class ItemsMirror {
     std::vector<int64_t> pending_removed_;
     std::vector<rcdItems> pending_written_;
     bool pending_unknown_ = false;
+    bool read_inside_action_ = false;
 };

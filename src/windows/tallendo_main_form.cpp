@@ -11,6 +11,7 @@
 #include "ui_support/resource_path.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
+#include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_setsisan.h"
 
 namespace {
@@ -379,10 +380,19 @@ void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
 
 bool TallendoForm::write_entry(const EntryWrite& w) {
     try {
+        // A deletion is confirmed before the book is locked for it, so the
+        // question never keeps another program waiting.
+        const bool deletion = w.call == EntryWrite::Call::remove;
+        if (deletion) {
+            tallendosql.ensure_entry_unchanged(*w.stored);  // never ask about a changed entry
+            if (!tallendosql.ask_delete_item(w.kind, w.item)) return true;
+        }
+
         // The entry, its last-used values and every balance it touches are
         // one transaction: a failure or a kill leaves the book as before.
         TallendoSQL::Action action(tallendosql);
         if (w.stored) tallendosql.ensure_entry_unchanged(*w.stored);
+        if (!deletion) tallendosql.ensure_entry_targets_exist(w.item);
         // Read inside the action: the Ids are free until it ends.
         const int64_t h = tallendosql.record_max[items_tbl_idx];
         const NextIds next_id_s =
@@ -399,7 +409,7 @@ bool TallendoForm::write_entry(const EntryWrite& w) {
                 affected = tallendosql.update_2items(w.kind, w.item, *w.stored, next_id_s);
                 break;
             case EntryWrite::Call::remove:
-                affected = tallendosql.delete_item(w.kind, w.item);
+                affected = tallendosql.delete_item(w.kind, w.item, /*forced_delete=*/true);
                 break;
         }
         if (w.remember_last_used) remember_last_used(w.item);
@@ -443,6 +453,12 @@ void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}
 void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
     Disable();
     auto* window = new TallendofrmSetSisan(this);
+    window->Show();
+}
+
+void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
+    Disable();
+    auto* window = new TallendofrmHimoku(this);
     window->Show();
 }
 

@@ -47,6 +47,7 @@ class TallendoForm : public frmMain {
     void btnDataOkOnButtonClick(wxCommandEvent& event) override;
     void btnDataCancelOnButtonClick(wxCommandEvent& event) override;
     void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
+    void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnu_aboutOnMenuSelection(wxCommandEvent& event) override;
 
     wxString png_file;

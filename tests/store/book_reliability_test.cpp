@@ -281,6 +281,59 @@ TEST(OtherConnections, ATransferHalfsReusedPartnerIdIsNeitherCheckedAsPartnerNor
     EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 102));
 }
 
+TEST(OtherConnections, AListThatDiffersFromTheBookIsReadAgainAfterTheRefusal) {
+    StoreOnBook s;
+    // Changes every new note behind the list's back, as another program's trigger might.
+    s.book.exec(
+        "CREATE TRIGGER note AFTER INSERT ON Items"
+        " BEGIN UPDATE Items SET Bikou = 'changed' WHERE Id = NEW.Id; END;");
+    s.store->read_from_items(1, "財布");
+    record_expense(*s.store, 500);
+    s.store->read_from_items(1, "財布");
+    const rcdItems listed = s.store->ItemsTblValues.at(0);
+    EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
+    s.store->read_from_items(1, "財布");
+    EXPECT_EQ(s.store->ItemsTblValues.at(0).Bikou, "changed");
+    EXPECT_NO_THROW(s.store->ensure_entry_unchanged(s.store->ItemsTblValues.at(0)));
+}
+
+TEST(OtherConnections, AnEntryForAnAssetOrSubcategoryThatIsGoneIsRefused) {
+    const std::vector<std::pair<const char*, rcdItemsEdit>> cases = {
+        {"DELETE FROM Sisan WHERE Id = 1", entry_edit(1, kind_sisyutu, 12, 500)},
+        {"DELETE FROM Himoku WHERE Id = 12", entry_edit(1, kind_sisyutu, 12, 500)},
+        {"DELETE FROM Sisan WHERE Id = 6", transfer_edit(1, kind_idou_sisyutu, 6, 500)},
+    };
+    for (const auto& [removal, item] : cases) {
+        SCOPED_TRACE(removal);
+        StoreOnBook s;
+        {
+            TallendoSQL::Action action(*s.store);
+            EXPECT_NO_THROW(s.store->ensure_entry_targets_exist(item));
+        }
+        s.book.exec(removal);  // by another program, after the store read its caches
+        TallendoSQL::Action action(*s.store);
+        EXPECT_THROW(s.store->ensure_entry_targets_exist(item), EntryChanged);
+    }
+}
+
+TEST(ActionReads, AListReadInsideAnActionFollowsItsCommitOrRollback) {
+    StoreOnBook s;
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit);
+        {
+            TallendoSQL::Action action(*s.store);
+            const int64_t id = s.store->record_max[items_tbl_idx] + 1;
+            s.store->insert_item(kind_sisyutu, entry_edit(1, kind_sisyutu, 12, 500), NextIds{id});
+            s.store->read_from_items(1, "財布");
+            if (commit) action.commit();
+        }
+        s.store->read_from_items(1, "財布");
+        std::vector<int64_t> listed;
+        for (const rcdItems& r : s.store->ItemsTblValues) listed.push_back(r.Id);
+        EXPECT_EQ(listed, int_column(s.book, "SELECT Id FROM Items WHERE SisanNo = 1 ORDER BY Id"));
+    }
+}
+
 // ---------------------------------------------------------------- a second Tallendo
 
 std::string file_bytes(const std::string& path) {
@@ -304,6 +357,16 @@ TEST(SecondInstance, IsRefusedWithoutTouchingTheBook) {
     EXPECT_EQ(file_bytes(s.book.db_path()), bytes);
     s.store.reset();
     EXPECT_NO_THROW(TallendoSQL(ui, s.book.db_path()));
+}
+
+TEST(SecondInstance, ARefusalKeepsTheFirstStoresLocks) {
+    StoreOnBook s;
+    TallendoSQL::Action action(*s.store);  // holds the book's write lock
+    FakeStoreUi ui;
+    EXPECT_THROW(TallendoSQL(ui, s.book.db_path()), StoreFailure);
+    SQLite::Database other = s.book.open();
+    other.setBusyTimeout(0);
+    EXPECT_THROW(other.exec("BEGIN IMMEDIATE"), SQLite::Exception);
 }
 
 TEST(SecondInstance, AKilledTallendoBlocksNothing) {

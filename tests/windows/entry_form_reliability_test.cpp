@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <thread>
 
 #include "main_window_fixture.h"
@@ -129,6 +130,53 @@ TEST_F(ReliabilityTest, AnEntryChangedByAnotherProgramIsNotEditedOrDeleted) {
     }
 }
 
+// Runs `during` while the box is open, then answers.
+class AnswerAfter : public wxExpectModalBase<wxMessageDialog, AnswerAfter> {
+  public:
+    AnswerAfter(std::function<void()> during, int answer)
+        : during_(std::move(during)), answer_(answer) {}
+
+  protected:
+    int OnInvoked(wxMessageDialog*) const override {
+        during_();
+        return answer_;
+    }
+
+  private:
+    std::function<void()> during_;
+    int answer_;
+};
+
+TEST_F(ReliabilityTest, TheDeletionQuestionDoesNotLockTheBook) {
+    arrange_book();
+    MainFormProbe& f = open_window();
+    select_asset(0);
+    select_entry(0);
+    choose(f.rbtnDtype, 2);
+    bool other_wrote = false;
+    auto other_program_writes = [&] {
+        SQLite::Database other = book.open();
+        other.setBusyTimeout(0);
+        other.exec("INSERT INTO LastItems VALUES (9, 1, 1, '')");
+        other_wrote = true;
+    };
+    wxTEST_DIALOG(click(f.btnDataOk), AnswerAfter(other_program_writes, wxID_YES));
+    EXPECT_TRUE(other_wrote);
+    EXPECT_TRUE(rows.rows("Items").empty());
+}
+
+TEST_F(ReliabilityTest, AnEntryForAnAssetThatAnotherProgramRemovedIsRefused) {
+    arrange_book();
+    MainFormProbe& f = type_expense("800");
+    book.exec("DELETE FROM Sisan WHERE Id = 1");
+    const std::vector<std::string> items = rows.rows("Items");
+    press_expecting(Notice{"資産または費目の指定",
+                           "選択した資産または費目は、ほかのプログラムで削除されていました。"
+                           "一覧を読み直しましたので、もう一度選択してください。"});
+    EXPECT_EQ(rows.rows("Items"), items);
+    EXPECT_THAT(column_texts(f.tblSisan, 1), ElementsAre("銀行"));
+}
+
 // ---------------------------------------------------------------- deletion needs only the
 // selection
 
@@ -198,7 +246,6 @@ TEST_F(ReliabilityTest, ANoteThatIsNotUtf8IsShownWithReplacementCharacters) {
     EXPECT_THAT(rows.rows("Items"), ElementsAre(HasSubstr("'直した'")));
 
     book.exec("UPDATE Items SET Bikou = CAST(X'6261642066' || X'ff' AS TEXT)");
-    f.tallendosql.read_from_sisan();  // any write by another program is read again
     select_asset(0);
     select_entry(0);
     choose(f.rbtnDtype, 2);

@@ -1,0 +1,562 @@
+#include "windows/tallendo_frm_himoku.h"
+
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+
+#include "ui_support/wx_text.h"
+#include "windows/display_order.h"
+#include "windows/tallendo_main_form.h"
+
+namespace {
+
+enum HimokuChoice { h_new = 0, h_delete, h_rename, h_reorder, h_merge, h_none };
+enum KoumokuChoice { k_new = 0, k_delete, k_rename, k_reorder, k_merge, k_none };
+
+const char* const kNoHimokuSelected =
+    "「新規」以外での処理には、まず対象の費目をテーブルで選択しておく必要があります。";
+const char* const kNoKoumokuSelected =
+    "「新規」以外での処理には、まず対象の項目をテーブルで選択しておく必要があります。";
+const char* const kSpaces4 = "\u3000\u3000\u3000\u3000";
+const char* const kSpaces3 = "\u3000\u3000\u3000";
+
+void notice(const char* message, const char* caption) {
+    wxMessageBox(u8(message), u8(caption));
+}
+
+// The operations ask with Yes as the default button and go on unless the answer is No.
+bool confirmed(const char* message, const char* caption) {
+    return wxMessageBox(u8(message), u8(caption), wxYES_NO) != wxNO;
+}
+
+wxString number(int64_t n) {
+    return wxString::Format("%lld", static_cast<long long>(n));
+}
+
+}  // namespace
+
+TallendofrmHimoku::TallendofrmHimoku(TallendoForm* parent)
+    : frmSetHimoku(parent), pobj(parent), himoku_tallendosql(parent->tallendosql) {
+    ntbSetHimoku->SetPageText(0, u8("費目の設定"));
+    ntbSetHimoku->SetPageText(1, u8("項目の設定"));
+    ltbl_himoku->InsertColumn(0, "no", wxLIST_FORMAT_CENTRE, 0);
+    ltbl_himoku->InsertColumn(1, "Id", wxLIST_FORMAT_CENTRE, 0);
+    ltbl_himoku->InsertColumn(2, u8("種別"), wxLIST_FORMAT_CENTRE, 40);
+    ltbl_himoku->InsertColumn(3, u8("\u3000\u3000名称"), wxLIST_FORMAT_LEFT, 240);
+    ltbl_himoku->InsertColumn(4, u8("表示順"), wxLIST_FORMAT_CENTRE, 0);
+    lbl_status->SetForegroundColour(*wxBLUE);
+    clear_set_himoku();
+
+    ltbl_himoku_of_koumoku->InsertColumn(0, u8("\u3000\u3000費目"), wxLIST_FORMAT_LEFT, 200);
+    ltbl_koumoku->InsertColumn(0, "no", wxLIST_FORMAT_LEFT, 0);
+    ltbl_koumoku->InsertColumn(1, "Id", wxLIST_FORMAT_LEFT, 0);
+    ltbl_koumoku->InsertColumn(2, u8("\u3000\u3000項目の名前"), wxLIST_FORMAT_LEFT, 240);
+    ltbl_koumoku->InsertColumn(3, u8("表示順"), wxLIST_FORMAT_LEFT, 0);
+    lbl_set_koumoku_status->SetForegroundColour(*wxBLUE);
+    clear_set_koumoku();
+}
+
+// ---------------------------------------------------------------- category page
+
+void TallendofrmHimoku::forget_selected_himoku() {
+    if (selected_himoku_row_no >= 0 && selected_himoku_row_no < ltbl_himoku->GetItemCount()) {
+        ltbl_himoku->SetItemState(selected_himoku_row_no, 0, wxLIST_STATE_SELECTED);
+    }
+    selected_himoku_row_no = -1;
+    selected_himoku.reset();
+}
+
+void TallendofrmHimoku::clear_set_himoku() {
+    forget_selected_himoku();
+    himoku_tallendosql.read_from_himoku();
+    himoku_items = himoku_tallendosql.HimokuHimoku;
+    draw_ltbl_himoku();
+    set_2cmbs_in_sethimoku();
+    plt_set_enable(true, true, true, false);
+    himoku_page_stale_ = false;
+}
+
+void TallendofrmHimoku::draw_ltbl_himoku() {
+    ltbl_himoku->Freeze();
+    ltbl_himoku->DeleteAllItems();
+    for (size_t i = 0; i < himoku_items.size(); ++i) {
+        const rcdHimoku& h = himoku_items[i];
+        const long row = ltbl_himoku->InsertItem(static_cast<long>(i), number(i + 1));
+        ltbl_himoku->SetItem(row, 1, number(h.Id));
+        ltbl_himoku->SetItem(row, 2, number(h.SyubetuNo));
+        ltbl_himoku->SetItem(row, 3, to_wx(h.Namae));
+        ltbl_himoku->SetItem(row, 4, number(h.HVorder));
+        // Coloured by kind: expense white, income wheat.
+        ltbl_himoku->SetItemBackgroundColour(
+            row, wxColour(h.SyubetuNo == kind_sisyutu ? "white" : "wheat"));
+    }
+    ltbl_himoku->Thaw();
+}
+
+void TallendofrmHimoku::set_2cmbs_in_sethimoku() {
+    wxArrayString names;
+    for (const rcdHimoku& h : himoku_items) names.Add(to_wx(h.Namae));
+    for (wxComboBox* combo : {cmb_hvorder, cmb_to_himoku_namae}) {
+        combo->Set(names);
+        if (!names.IsEmpty()) combo->SetSelection(0);
+    }
+}
+
+void TallendofrmHimoku::plt_set_enable(bool p_syubetu, bool p_namae, bool p_hvorder, bool p_to,
+                                       bool btn_ok) {
+    plt_syubetu->Enable(p_syubetu);
+    plt_namae->Enable(p_namae);
+    plt_hvorder->Enable(p_hvorder);
+    plt_to->Show(p_to);
+    btn_set_himoku_ok->Enable(btn_ok);
+    tab_set_himoku->Layout();
+}
+
+// Enabling and the run button's label for an operation chosen on the category page.
+void TallendofrmHimoku::set_himoku_operation_controls(int choice) {
+    switch (choice) {
+        case h_new:
+            plt_set_enable(true, true, true, false, true);
+            btn_set_himoku_ok->SetLabel(u8("「新規」を実行"));
+            break;
+        case h_delete:
+            plt_set_enable(false, false, false, false, true);
+            btn_set_himoku_ok->SetLabel(u8("「削除」を実行"));
+            break;
+        case h_rename:
+            plt_set_enable(false, true, false, false, true);
+            btn_set_himoku_ok->SetLabel(u8("「名称変更」を実行"));
+            break;
+        case h_reorder:
+            plt_set_enable(false, false, true, false, true);
+            btn_set_himoku_ok->SetLabel(u8("「表示順序変更」を実行"));
+            break;
+        case h_merge:
+            plt_set_enable(false, false, false, true, true);
+            btn_set_himoku_ok->SetLabel(u8("「別費目への統合」を実行"));
+            break;
+        default:
+            plt_set_enable(false, false, false, false, false);
+            btn_set_himoku_ok->SetLabel("  ");
+            break;
+    }
+}
+
+void TallendofrmHimoku::ltbl_himokuOnListItemSelected(wxListEvent& /*event*/) {
+    const long row = ltbl_himoku->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    long no = 0;
+    if (row < 0 || !ltbl_himoku->GetItemText(row, 0).ToLong(&no) || no < 1 ||
+        static_cast<size_t>(no) > himoku_items.size()) {
+        selected_himoku_row_no = -1;
+        selected_himoku.reset();
+        lbl_status->SetLabel(u8(kSpaces4) + u8("新設処理"));
+        return;
+    }
+    selected_himoku_row_no = static_cast<int>(no - 1);
+    selected_himoku = himoku_items[selected_himoku_row_no];
+    txt_himoku_namae->ChangeValue(to_wx(selected_himoku->Namae));
+    rbb_set_syubetu->SetSelection(selected_himoku->SyubetuNo == kind_sisyutu ? 0 : 1);
+    rbb_set_himoku->SetSelection(h_none);
+    lbl_status->SetLabel(u8(kSpaces4) + u8("費目の処理が指定されていません。"));
+    set_himoku_operation_controls(h_none);
+}
+
+void TallendofrmHimoku::rbb_set_himokuOnRadioBox(wxCommandEvent& /*event*/) {
+    const int n = rbb_set_himoku->GetSelection();
+    if (n != h_new && !selected_himoku) {
+        notice(kNoHimokuSelected, "費目の選択がありません");
+        rbb_set_himoku->SetSelection(h_new);
+        return;
+    }
+    switch (n) {
+        case h_new:
+            forget_selected_himoku();
+            lbl_status->SetLabel(u8(kSpaces4) + u8("新設処理"));
+            txt_himoku_namae->ChangeValue(wxEmptyString);
+            break;
+        case h_delete:
+        case h_rename:
+        case h_reorder:
+        case h_merge: {
+            static const char* const suffixes[] = {"", " \u3000の削除処理", " \u3000の名称変更処理",
+                                                   " \u3000の表示順変更処理",
+                                                   " \u3000の別費目への変更処理"};
+            lbl_status->SetLabel(u8(kSpaces4) + to_wx(selected_himoku->Namae) + u8(suffixes[n]));
+            break;
+        }
+        default:
+            lbl_status->SetLabel(u8(kSpaces4) + u8("処理が未指定の状態です。"));
+            break;
+    }
+    set_himoku_operation_controls(n);
+}
+
+void TallendofrmHimoku::btn_set_himoku_okOnButtonClick(wxCommandEvent& /*event*/) {
+    const int n = rbb_set_himoku->GetSelection();
+    if (n == h_new) {
+        set_himoku_sinki_sakusei();
+        return;
+    }
+    if (!selected_himoku) {
+        notice(kNoHimokuSelected, "費目の選択がありません");
+        rbb_set_himoku->SetSelection(h_new);
+        return;
+    }
+    switch (n) {
+        case h_delete:
+            if (selected_himoku->Hno <= 4) {
+                notice("この費目は固定されていて、削除できません。", "費目削除の注意");
+                return;
+            }
+            set_himoku_sakujyo();
+            break;
+        case h_rename:
+            set_himoku_meisyou_henkou();
+            break;
+        case h_reorder:
+            set_himoku_hvorder_henkou();
+            break;
+        case h_merge:
+            set_himoku_tougou();
+            break;
+        default:
+            break;
+    }
+}
+
+std::vector<int64_t> TallendofrmHimoku::category_orders() const {
+    std::vector<int64_t> v;
+    for (const rcdHimoku& h : himoku_items) v.push_back(h.HVorder);
+    return v;
+}
+
+bool TallendofrmHimoku::run_action(const std::function<void()>& writes) {
+    try {
+        TallendoSQL::Action action(himoku_tallendosql);
+        writes();
+        action.commit();
+        return true;
+    } catch (const ActionRefused& refused) {
+        wxMessageBox(to_wx(refused.message), to_wx(refused.caption));
+        return false;
+    }
+}
+
+void TallendofrmHimoku::recompute_every_balance() {
+    himoku_tallendosql.read_from_sisan();
+    for (const rcdSisan& s : himoku_tallendosql.SisanTblValues) {
+        himoku_tallendosql.update_sisan_zankin_from_items(s.Id);
+    }
+}
+
+void TallendofrmHimoku::set_himoku_sinki_sakusei() {
+    if (!confirmed("費目処理の確認", "指定の費目の新設を実行しますか？")) return;
+    const int64_t kind = rbb_set_syubetu->GetSelection() == 0 ? kind_sisyutu : kind_syuunyuu;
+    const std::string namae = txt_himoku_namae->GetValue().utf8_string();
+
+    NewPlace place;
+    if (!himoku_items.empty()) {
+        const int p = cmb_hvorder->GetSelection();
+        if (p < 0 || static_cast<size_t>(p) >= himoku_items.size()) return;
+        if (himoku_items[p].SyubetuNo != kind) {
+            notice(
+                "表示順序で指定された費目と処理する費目の支出か収入の種別が異なります。やり直してく"
+                "ださい。",
+                "種別は同じもの同士でなければなりません");
+            return;
+        }
+        place =
+            place_new(category_orders(), static_cast<size_t>(p), rbb_hvorder->GetSelection() == 1);
+    } else {
+        place.value = 1;  // the first category of the book
+    }
+    if (!run_action([&] {
+            if (!place.renumbering.empty())
+                himoku_tallendosql.update_himoku_hvorder(place.renumbering);
+            // Numbered inside the action, which has counted what others wrote.
+            const int64_t i = himoku_tallendosql.record_max[himoku_tbl_idx] + 1;
+            himoku_tallendosql.insert_himoku(rcdHimoku{i, kind, namae, i, 1, place.value, 0});
+            himoku_tallendosql.insert_himoku(
+                rcdHimoku{i + 1, kind, "その他", i, 0, place.value, 1});
+            himoku_tallendosql.comit_set_recotd_max(himoku_tbl_idx);
+        })) {
+        return;
+    }
+    clear_set_himoku();
+    koumoku_page_stale_ = true;
+}
+
+void TallendofrmHimoku::set_himoku_sakujyo() {
+    if (!confirmed("この費目のレコードも全て削除されます。いいですか？", "レコード削除の確認"))
+        return;
+    const int64_t h = selected_himoku->Hno;
+    std::vector<int64_t> koumoku;
+    for (const rcdHimoku& r : himoku_tallendosql.HimokuTblValues) {
+        if (r.Hno == h && r.Ucount == 0) koumoku.push_back(r.Id);
+    }
+    const std::vector<int64_t> v = category_orders();
+    const auto q = std::find(v.begin(), v.end(), selected_himoku->HVorder);
+    const Renumbering renumbering =
+        q == v.end() ? Renumbering{} : close_gap(v, static_cast<size_t>(q - v.begin()));
+    if (!run_action([&] {
+            himoku_tallendosql.delete_item_where_himokuno(koumoku);
+            recompute_every_balance();
+            himoku_tallendosql.delete_himoku_where(HimokuWhere::hno(h));
+            if (!renumbering.empty()) himoku_tallendosql.update_himoku_hvorder(renumbering);
+        })) {
+        return;
+    }
+    clear_set_himoku();
+    koumoku_page_stale_ = true;
+}
+
+void TallendofrmHimoku::set_himoku_meisyou_henkou() {
+    const std::string namae = txt_himoku_namae->GetValue().utf8_string();
+    const int64_t id = selected_himoku->Id;
+    if (!confirmed("費目処理の確認", "指定の名称変更を実行しますか？")) return;
+    if (!run_action([&] { himoku_tallendosql.update_himoku_namae(id, namae); })) return;
+    clear_set_himoku();
+    koumoku_page_stale_ = true;
+}
+
+void TallendofrmHimoku::set_himoku_hvorder_henkou() {
+    if (!confirmed("費目処理の確認", "指定の表示順変更を実行しますか？")) return;
+    const std::vector<int64_t> v = category_orders();
+    const auto p0 = std::find(v.begin(), v.end(), selected_himoku->HVorder);
+    const int p1 = cmb_hvorder->GetSelection();
+    if (p0 == v.end() || p1 < 0 || static_cast<size_t>(p1) >= v.size()) return;
+    if (selected_himoku->HVorder == v[p1]) {
+        notice("同じ費目の表示順序の変更を指定しました。。やり直してください。", "同じ費目");
+        return;
+    }
+    if (selected_himoku->SyubetuNo != himoku_items[p1].SyubetuNo) {
+        notice(
+            "表示順序で指定された費目と処理する費目の支出か収入の種別が異なります。やり直してくださ"
+            "い。",
+            "種別は同じものでなければなりません");
+        return;
+    }
+    const std::optional<Renumbering> renumbering =
+        move_to(v, static_cast<size_t>(p0 - v.begin()), static_cast<size_t>(p1),
+                rbb_hvorder->GetSelection() == 1);
+    if (!renumbering) {
+        notice("指定の変更では表示順に変更がありません。", "表示順に変更がありません");
+        return;
+    }
+    if (!run_action([&] { himoku_tallendosql.update_himoku_hvorder(*renumbering); })) return;
+    clear_set_himoku();
+    koumoku_page_stale_ = true;
+}
+
+void TallendofrmHimoku::set_himoku_tougou() {
+    if (!confirmed("費目処理の確認",
+                   "指定費目内の全ての項目が統合先の項目になります。これで実行しますか？")) {
+        return;
+    }
+    const rcdHimoku source = *selected_himoku;
+    const int t = cmb_to_himoku_namae->GetSelection();
+    if (t < 0 || static_cast<size_t>(t) >= himoku_items.size()) return;
+    const rcdHimoku target = himoku_items[t];
+    // Merged into itself, the category row would go and leave its
+    // subcategories without a category.
+    if (target.Id == source.Id) {
+        notice("統合先が異なる費目でなければなりません。", "統合先が同じ！");
+        return;
+    }
+    // The page allows no change across kinds.
+    if (target.SyubetuNo != source.SyubetuNo) {
+        notice("統合先の費目と統合する費目の支出か収入の種別が異なります。やり直してください。",
+               "種別は同じものでなければなりません");
+        return;
+    }
+    std::vector<rcdHimoku> moved;
+    int64_t top = 0;
+    for (const rcdHimoku& r : himoku_tallendosql.HimokuValues) {
+        if (r.Ucount != 0) continue;
+        if (r.Hno == source.Hno) moved.push_back(r);
+        if (r.Hno == target.Hno) top = std::max(top, r.KVorder);
+    }
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const rcdHimoku& a, const rcdHimoku& b) { return a.KVorder < b.KVorder; });
+    std::vector<std::array<int64_t, 4>> quads;
+    for (size_t j = 0; j < moved.size(); ++j) {
+        quads.push_back(
+            {target.Hno, target.HVorder, top + static_cast<int64_t>(j) + 1, moved[j].Id});
+    }
+    if (!run_action([&] {
+            himoku_tallendosql.update_himoku_kvorder_set_himoku_hvorder_henkou(quads);
+            himoku_tallendosql.delete_himoku_where(HimokuWhere::id(source.Id));
+            himoku_tallendosql.update_himoku_ucount({target.Ucount + source.Ucount, target.Id});
+        })) {
+        return;
+    }
+    clear_set_himoku();
+    koumoku_page_stale_ = true;
+}
+
+// ---------------------------------------------------------------- subcategory page
+
+void TallendofrmHimoku::forget_selected_koumoku() {
+    if (selected_koumoku_row_no >= 0 && selected_koumoku_row_no < ltbl_koumoku->GetItemCount()) {
+        ltbl_koumoku->SetItemState(selected_koumoku_row_no, 0, wxLIST_STATE_SELECTED);
+    }
+    selected_koumoku_row_no = -1;
+    selected_koumoku.reset();
+}
+
+void TallendofrmHimoku::show_current_category_new_status() {
+    const rcdHimoku& c = himoku_in_ltbl_himoku_of_koumoku[selected_ltbl_himoku_of_koumoku];
+    lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + to_wx(c.Namae) + u8("のなかの項目の新規作成"));
+}
+
+void TallendofrmHimoku::clear_set_koumoku() {
+    forget_selected_koumoku();
+    himoku_tallendosql.read_from_himoku();
+    himoku_in_ltbl_himoku_of_koumoku = himoku_tallendosql.HimokuHimoku;
+    draw_ltbl_himoku_of_koumoku();
+    rbb_set_koumoku->SetSelection(k_new);
+    txt_koumoku_namae->ChangeValue(wxEmptyString);
+    if (himoku_in_ltbl_himoku_of_koumoku.empty()) {
+        // No category, so nothing for the page to act on.
+        lbl_set_koumoku_status->SetLabel(u8(kSpaces3));
+        koumoku_in_himoku.clear();
+        draw_ltbl_koumoku();
+    } else {
+        show_current_category_new_status();
+        get_koumoku_in_himoku(himoku_in_ltbl_himoku_of_koumoku[0].Hno);
+    }
+    set_koumoku_enable();
+    fill_cmb_koumoku_tougou();
+    koumoku_page_stale_ = false;
+}
+
+void TallendofrmHimoku::draw_ltbl_himoku_of_koumoku() {
+    ltbl_himoku_of_koumoku->DeleteAllItems();
+    for (size_t i = 0; i < himoku_in_ltbl_himoku_of_koumoku.size(); ++i) {
+        ltbl_himoku_of_koumoku->InsertItem(static_cast<long>(i),
+                                           to_wx(himoku_in_ltbl_himoku_of_koumoku[i].Namae));
+    }
+    selected_ltbl_himoku_of_koumoku = 0;
+    if (!himoku_in_ltbl_himoku_of_koumoku.empty()) {
+        ltbl_himoku_of_koumoku->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+}
+
+void TallendofrmHimoku::get_koumoku_in_himoku(int64_t hno) {
+    koumoku_in_himoku.clear();
+    for (const rcdHimoku& r : himoku_tallendosql.HimokuValues) {
+        if (r.Hno == hno && r.Ucount == 0) koumoku_in_himoku.push_back(r);
+    }
+    draw_ltbl_koumoku();
+}
+
+void TallendofrmHimoku::draw_ltbl_koumoku() {
+    ltbl_koumoku->Freeze();
+    ltbl_koumoku->DeleteAllItems();
+    wxArrayString names;
+    for (size_t i = 0; i < koumoku_in_himoku.size(); ++i) {
+        const rcdHimoku& k = koumoku_in_himoku[i];
+        const long row = ltbl_koumoku->InsertItem(static_cast<long>(i), number(i + 1));
+        ltbl_koumoku->SetItem(row, 1, number(k.Id));
+        ltbl_koumoku->SetItem(row, 2, to_wx(k.Namae));
+        ltbl_koumoku->SetItem(row, 3, number(k.KVorder));
+        ltbl_koumoku->SetItemBackgroundColour(row, wxColour(list_row_colour_name(row)));
+        names.Add(to_wx(k.Namae));
+    }
+    ltbl_koumoku->Thaw();
+    cmb_kvorder->Set(names);
+    if (!names.IsEmpty()) cmb_kvorder->SetSelection(0);
+}
+
+void TallendofrmHimoku::fill_cmb_koumoku_tougou() {
+    koumoku_cmb_koumoku_tougou.clear();
+    wxArrayString names;
+    for (const rcdHimoku& r : himoku_tallendosql.HimokuTblValues) {
+        if (r.Ucount != 0) continue;
+        koumoku_cmb_koumoku_tougou.push_back(r);
+        names.Add(to_wx(r.Namae));
+    }
+    cmb_koumoku_tougou->Set(names);
+    if (!names.IsEmpty()) cmb_koumoku_tougou->SetSelection(0);
+}
+
+void TallendofrmHimoku::set_koumoku_enable() {
+    // Without a category there is nothing to create in or to choose from.
+    const bool any_category = !himoku_in_ltbl_himoku_of_koumoku.empty();
+    const int n = rbb_set_koumoku->GetSelection();
+    rbb_set_koumoku->Enable(any_category);
+    txt_koumoku_namae->Enable(any_category && (n == k_new || n == k_rename));
+    cmb_kvorder->Enable(any_category && (n == k_new || n == k_reorder));
+    rbb_kvorder->Enable(any_category && (n == k_new || n == k_reorder));
+    cmb_koumoku_tougou->Enable(any_category && n == k_merge);
+    btn_set_koumoku_ok->Enable(any_category && n != k_none);
+}
+
+void TallendofrmHimoku::ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& /*event*/) {
+    const long row =
+        ltbl_himoku_of_koumoku->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || static_cast<size_t>(row) >= himoku_in_ltbl_himoku_of_koumoku.size()) return;
+    selected_ltbl_himoku_of_koumoku = static_cast<int>(row);
+    selected_koumoku_row_no = -1;
+    selected_koumoku.reset();
+    show_current_category_new_status();
+    get_koumoku_in_himoku(himoku_in_ltbl_himoku_of_koumoku[row].Hno);
+    rbb_set_koumoku->SetSelection(k_new);
+    set_koumoku_enable();
+    txt_koumoku_namae->ChangeValue(wxEmptyString);
+    fill_cmb_koumoku_tougou();
+}
+
+void TallendofrmHimoku::ltbl_koumokuOnListItemSelected(wxListEvent& /*event*/) {
+    const long row = ltbl_koumoku->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    long no = 0;
+    if (row < 0 || !ltbl_koumoku->GetItemText(row, 0).ToLong(&no) || no < 1 ||
+        static_cast<size_t>(no) > koumoku_in_himoku.size()) {
+        selected_koumoku_row_no = -1;
+        selected_koumoku.reset();
+        if (!himoku_in_ltbl_himoku_of_koumoku.empty()) show_current_category_new_status();
+        return;
+    }
+    selected_koumoku_row_no = static_cast<int>(no - 1);
+    selected_koumoku = koumoku_in_himoku[selected_koumoku_row_no];
+    txt_koumoku_namae->ChangeValue(to_wx(selected_koumoku->Namae));
+    rbb_set_koumoku->SetSelection(k_none);
+    lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + u8("項目の処理を指定してください。"));
+    set_koumoku_enable();
+}
+
+void TallendofrmHimoku::rbb_set_koumokuOnRadioBox(wxCommandEvent& /*event*/) {
+    const int n = rbb_set_koumoku->GetSelection();
+    if (himoku_in_ltbl_himoku_of_koumoku.empty()) return;
+    const rcdHimoku& c = himoku_in_ltbl_himoku_of_koumoku[selected_ltbl_himoku_of_koumoku];
+    if (n == k_new) {
+        show_current_category_new_status();
+    } else if (!selected_koumoku) {
+        notice(kNoKoumokuSelected, "項目の選択がありません");
+        rbb_set_koumoku->SetSelection(k_new);
+        return;
+    } else if (n == k_none) {
+        lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + u8("項目の処理を指定してください。"));
+    } else {
+        static const char* const suffixes[] = {"", "\u3000の削除", "\u3000の名称変更",
+                                               "\u3000の表示順の変更", "\u3000の他の項目への統合"};
+        lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + to_wx(c.Namae) + "/" +
+                                         to_wx(selected_koumoku->Namae) + u8(suffixes[n]));
+    }
+    set_koumoku_enable();
+}
+
+// ---------------------------------------------------------------- the window
+
+void TallendofrmHimoku::ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event) {
+    const int page = event.GetSelection();
+    if (page == 0 && himoku_page_stale_) clear_set_himoku();
+    if (page == 1 && koumoku_page_stale_) clear_set_koumoku();
+    event.Skip();
+}
+
+void TallendofrmHimoku::frmHimokuOnClose(wxCloseEvent& event) {
+    pobj->init_table();
+    pobj->Enable();
+    event.Skip();
+}

@@ -1,0 +1,81 @@
+// The category settings window: a category page and a subcategory page, each
+// with its list, its operation choice and its run button.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/TallendoFormWithWXFB.h"
+#include "store/TallendoSQL.h"
+
+class TallendoForm;
+
+class TallendofrmHimoku : public frmSetHimoku {
+  public:
+    explicit TallendofrmHimoku(TallendoForm* parent);
+    ~TallendofrmHimoku() override = default;
+
+    // Back to a fresh read of the table, nothing selected.
+    void clear_set_himoku();
+    void clear_set_koumoku();
+
+    void plt_set_enable(bool p_syubetu = true, bool p_namae = true, bool p_hvorder = true,
+                        bool p_to = true, bool btn_ok = true);
+    void set_koumoku_enable();
+    void get_koumoku_in_himoku(int64_t hno);
+
+    // The category operations of the run button.
+    void set_himoku_sinki_sakusei();
+    void set_himoku_sakujyo();
+    void set_himoku_meisyou_henkou();
+    void set_himoku_hvorder_henkou();
+    void set_himoku_tougou();
+
+  protected:
+    void frmHimokuOnClose(wxCloseEvent& event) override;
+    void ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event) override;
+    void rbb_set_himokuOnRadioBox(wxCommandEvent& event) override;
+    void ltbl_himokuOnListItemSelected(wxListEvent& event) override;
+    void btn_set_himoku_okOnButtonClick(wxCommandEvent& event) override;
+    void rbb_set_koumokuOnRadioBox(wxCommandEvent& event) override;
+    void ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& event) override;
+    void ltbl_koumokuOnListItemSelected(wxListEvent& event) override;
+
+    TallendoForm* pobj;
+    TallendoSQL& himoku_tallendosql;
+
+    std::vector<rcdHimoku> himoku_items;
+    int selected_himoku_row_no = -1;
+    std::optional<rcdHimoku> selected_himoku;
+
+    std::vector<rcdHimoku> himoku_in_ltbl_himoku_of_koumoku;
+    int selected_ltbl_himoku_of_koumoku = 0;
+    std::vector<rcdHimoku> koumoku_in_himoku;
+    int selected_koumoku_row_no = -1;
+    std::optional<rcdHimoku> selected_koumoku;
+    std::vector<rcdHimoku> koumoku_cmb_koumoku_tougou;
+
+  private:
+    void draw_ltbl_himoku();
+    void set_2cmbs_in_sethimoku();
+    void draw_ltbl_himoku_of_koumoku();
+    void draw_ltbl_koumoku();
+    void fill_cmb_koumoku_tougou();
+    void set_himoku_operation_controls(int choice);
+    void show_current_category_new_status();
+    void forget_selected_himoku();
+    void forget_selected_koumoku();
+
+    // The HVorder of each listed category, in list order.
+    std::vector<int64_t> category_orders() const;
+    // Runs one operation's writes as one action; false when the store refused
+    // it (the user has been told) and nothing was written.
+    bool run_action(const std::function<void()>& writes);
+    void recompute_every_balance();
+
+    // A page whose lists were read before the other page wrote is read again
+    // when it is shown, so its lists and the store's caches agree.
+    bool himoku_page_stale_ = false;
+    bool koumoku_page_stale_ = false;
+};
