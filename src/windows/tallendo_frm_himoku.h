@@ -32,12 +32,21 @@ class TallendofrmHimoku : public frmSetHimoku {
     void set_himoku_hvorder_henkou();
     void set_himoku_tougou();
 
+    // The subcategory operations of the other page's run button, on the
+    // subcategories of its current category.
+    void set_koumoku_sinki();
+    void set_koumoku_sakujyo();
+    void set_koumoku_meisyouhenkou();
+    void set_koumoku_hyoujijyunhenkou();
+    void set_koumoku_tougou();
+
   protected:
     void frmHimokuOnClose(wxCloseEvent& event) override;
     void ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event) override;
     void rbb_set_himokuOnRadioBox(wxCommandEvent& event) override;
     void ltbl_himokuOnListItemSelected(wxListEvent& event) override;
     void btn_set_himoku_okOnButtonClick(wxCommandEvent& event) override;
+    void btn_set_koumoku_okOnButtonClick(wxCommandEvent& event) override;
     void rbb_set_koumokuOnRadioBox(wxCommandEvent& event) override;
     void ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& event) override;
     void ltbl_koumokuOnListItemSelected(wxListEvent& event) override;
@@ -69,6 +78,9 @@ class TallendofrmHimoku : public frmSetHimoku {
 
     // The HVorder of each listed category, in list order.
     std::vector<int64_t> category_orders() const;
+    // The KVorder of each listed subcategory of the current category, in list order.
+    std::vector<int64_t> subcategory_orders() const;
+    const rcdHimoku& current_category() const;
     // Runs one operation's writes as one action; false when the store refused
     // it (the user has been told) and nothing was written.
     bool run_action(const std::function<void()>& writes);

@@ -3,133 +3,12 @@
 // that leaves the table's hierarchy whole.
 #include <gmock/gmock.h>
 
-#include "book_invariants.h"
-#include "main_window_fixture.h"
-#include "windows/tallendo_frm_himoku.h"
+#include "category_window_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-class HimokuProbe : public TallendofrmHimoku {
-  public:
-    explicit HimokuProbe(TallendoForm* parent) : TallendofrmHimoku(parent) {}
-    using TallendofrmHimoku::btn_set_himoku_ok;
-    using TallendofrmHimoku::btn_set_koumoku_ok;
-    using TallendofrmHimoku::cmb_hvorder;
-    using TallendofrmHimoku::cmb_koumoku_tougou;
-    using TallendofrmHimoku::cmb_kvorder;
-    using TallendofrmHimoku::cmb_to_himoku_namae;
-    using TallendofrmHimoku::lbl_set_koumoku_status;
-    using TallendofrmHimoku::lbl_status;
-    using TallendofrmHimoku::ltbl_himoku;
-    using TallendofrmHimoku::ltbl_himoku_of_koumoku;
-    using TallendofrmHimoku::ltbl_koumoku;
-    using TallendofrmHimoku::ntbSetHimoku;
-    using TallendofrmHimoku::plt_hvorder;
-    using TallendofrmHimoku::plt_namae;
-    using TallendofrmHimoku::plt_syubetu;
-    using TallendofrmHimoku::plt_to;
-    using TallendofrmHimoku::rbb_hvorder;
-    using TallendofrmHimoku::rbb_kvorder;
-    using TallendofrmHimoku::rbb_set_himoku;
-    using TallendofrmHimoku::rbb_set_koumoku;
-    using TallendofrmHimoku::rbb_set_syubetu;
-    using TallendofrmHimoku::selected_himoku;
-    using TallendofrmHimoku::selected_koumoku;
-    using TallendofrmHimoku::txt_himoku_namae;
-    using TallendofrmHimoku::txt_koumoku_namae;
-};
-
-const char kConfirmHimoku[] = "費目処理の確認";
-const Notice kNoCategory{
-    "「新規」以外での処理には、まず対象の費目をテーブルで選択しておく必要があります。",
-    "費目の選択がありません"};
-const Notice kNoSubcategory{
-    "「新規」以外での処理には、まず対象の項目をテーブルで選択しておく必要があります。",
-    "項目の選択がありません"};
-
-// A confirmation of the category page: Yes and No, Yes the default.
-ExpectBox confirm(const char* message, const char* caption, int answer = wxID_YES,
-                  const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return ExpectBox(message, caption, wxYES_NO, answer, file, line);
-}
-
-class CategoryWindowTest : public MainWindowTest {
-  protected:
-    // Categories in display order (HVorder 1 to 5):
-    //   雑支出 (1) その他 (2) · 雑収入 (3) その他 (4) · 食費 (10) 外食 11, 自炊 12 ·
-    //   住居 (20) 家賃 21 · 給与 (30, income) 給料 31, 賞与 32.
-    // 財布 holds an expense of 外食 and of 家賃 and an income of 給料.
-    void arrange_book() {
-        rows.category(10, kind_sisyutu, "食費", 3, {"外食", "自炊"});
-        rows.category(20, kind_sisyutu, "住居", 4, {"家賃"});
-        rows.category(30, kind_syuunyuu, "給与", 5, {"給料", "賞与"});
-        rows.asset(1, "財布", 1000, 199000);
-        rows.asset(2, "銀行", 0, 1000);
-        rows.expense(1, 2021, 7, 1, 1, 11, 1000);
-        rows.expense(2, 2021, 7, 2, 1, 21, 50000);
-        rows.income(3, 2021, 7, 3, 1, 31, 250000);
-        rows.transfer(4, 2021, 7, 4, 1, 2, 1000);
-        book.exec(
-            "INSERT INTO LastItems VALUES (11, 20210701, 1000, '昼'), (21, 20210702, 50000, '')");
-    }
-
-    HimokuProbe& open_category_window() {
-        form().Disable();
-        window_ = new HimokuProbe(&form());
-        window_->Show();
-        return *window_;
-    }
-
-    void close_category_window() {
-        window_->Close();
-        wxTheApp->ProcessIdle();
-        window_ = nullptr;
-    }
-
-    void TearDown() override {
-        if (window_ != nullptr) close_category_window();
-        MainWindowTest::TearDown();
-    }
-
-    HimokuProbe& w() { return *window_; }
-
-    void select_category(long row) {
-        select_row(w().ltbl_himoku, row);
-        ASSERT_TRUE(w().selected_himoku.has_value());
-    }
-
-    // Categories as "name:HVorder", in display order, with their subcategories' KVorders.
-    std::vector<std::string> categories() {
-        SQLite::Database db = book.open();
-        return book_invariants::rows_as_text(
-            db,
-            "SELECT c.Namae || ':' || c.HVorder || ' [' || coalesce((SELECT group_concat(s.Namae"
-            " || s.KVorder, ' ') FROM (SELECT * FROM Himoku s WHERE s.Hno = c.Id AND s.Ucount = 0"
-            " ORDER BY s.KVorder) s), '') || ']' FROM Himoku c WHERE c.Ucount > 0 ORDER BY "
-            "c.HVorder");
-    }
-
-    std::vector<int64_t> hvorder_values() {
-        SQLite::Database db = book.open();
-        SQLite::Statement q(db, "SELECT DISTINCT HVorder FROM Himoku ORDER BY 1");
-        std::vector<int64_t> out;
-        while (q.executeStep()) out.push_back(q.getColumn(0).getInt64());
-        return out;
-    }
-
-    void expect_book_whole() {
-        SQLite::Database db = book.open();
-        EXPECT_THAT(book_invariants::himoku_hierarchy_violations(db), IsEmpty());
-        EXPECT_THAT(book_invariants::balance_violations(db), IsEmpty());
-        EXPECT_THAT(book_invariants::transfer_pair_violations(db), IsEmpty());
-    }
-
-  private:
-    HimokuProbe* window_ = nullptr;
-};
 
 // ---------------------------------------------------------------- the window as it opens
 
@@ -250,7 +129,7 @@ TEST_F(CategoryWindowTest, TheSubcategoryPageFollowsTheCurrentCategoryAndItsSele
     EXPECT_TRUE(h.btn_set_koumoku_ok->IsEnabled());
     EXPECT_EQ(u8s(h.lbl_set_koumoku_status->GetLabel()),
               "\u3000\u3000\u3000住居のなかの項目の新規作成");
-    wxTEST_DIALOG(choose(h.rbb_set_koumoku, 1), expect_notice(kNoSubcategory));
+    wxTEST_DIALOG(choose(h.rbb_set_koumoku, 1), expect_notice(kNoSubcategoryChosen));
     EXPECT_EQ(h.rbb_set_koumoku->GetSelection(), 0);
 }
 
