@@ -34,6 +34,7 @@
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/store_sql.h"
 #include "ui_support/program_setup.h"
+#include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_setsisan.h"
 #include "windows/tallendo_main_form.h"
 
@@ -65,6 +66,26 @@ class BenchSetSisan : public TallendofrmSetSisan {
     using TallendofrmSetSisan::ltbl_sisan;
     using TallendofrmSetSisan::rbb_setsisan;
     using TallendofrmSetSisan::TallendofrmSetSisan;
+};
+
+class BenchHimoku : public TallendofrmHimoku {
+  public:
+    using TallendofrmHimoku::btn_set_himoku_ok;
+    using TallendofrmHimoku::btn_set_koumoku_ok;
+    using TallendofrmHimoku::cmb_koumoku_tougou;
+    using TallendofrmHimoku::ltbl_himoku;
+    using TallendofrmHimoku::ltbl_himoku_of_koumoku;
+    using TallendofrmHimoku::ltbl_koumoku;
+    using TallendofrmHimoku::ntbSetHimoku;
+    using TallendofrmHimoku::rbb_set_himoku;
+    using TallendofrmHimoku::rbb_set_koumoku;
+    using TallendofrmHimoku::TallendofrmHimoku;
+};
+
+class BareSetHimoku : public frmSetHimoku {
+  public:
+    using frmSetHimoku::frmSetHimoku;
+    using frmSetHimoku::ltbl_himoku;
 };
 
 class BareSetSisan : public frmSetSisan {
@@ -216,6 +237,80 @@ long peak_rss_kib() {
         if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
     }
     return -1;
+}
+
+int64_t first_integer(Plain& p, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(p.db, sql.c_str(), -1, &st, nullptr);
+    int64_t v = -1;
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// The generated book spreads expenses thinly over many subcategories. For the
+// category figures one category is made to hold about 100,000 entries, all
+// on its first subcategory: the entries of other categories' subcategories
+// are booked onto it until the count is reached.
+struct CategoryBook {
+    int64_t category = 0;       // Himoku.Id of the category
+    int64_t subcategory = 0;    // its first subcategory
+    int64_t income_target = 0;  // an income subcategory to merge into
+    int64_t entries = 0;
+};
+
+CategoryBook prepare_category_book(const char* path) {
+    Plain p(path);
+    CategoryBook b;
+    b.category = first_integer(
+        p, "SELECT Id FROM Himoku WHERE Ucount > 0 AND SyubetuNo = 1 AND Namae = '費目1'");
+    b.subcategory =
+        first_integer(p, "SELECT Id FROM Himoku WHERE Hno = " + std::to_string(b.category) +
+                             " AND Ucount = 0 ORDER BY KVorder LIMIT 1");
+    b.income_target = first_integer(p,
+                                    "SELECT Id FROM Himoku WHERE Ucount = 0 AND SyubetuNo = 2 "
+                                    "ORDER BY HVorder, KVorder LIMIT 1");
+    std::vector<std::pair<int64_t, int64_t>> subs;  // (Id, entries) of other expense subcategories
+    {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql =
+            "SELECT HimokuNo, count(*) FROM Items WHERE SyubetuNo = 1 AND HimokuNo IN"
+            " (SELECT Id FROM Himoku WHERE Ucount = 0 AND Hno <> " +
+            std::to_string(b.category) + ") GROUP BY HimokuNo ORDER BY HimokuNo";
+        sqlite3_prepare_v2(p.db, sql.c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            subs.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        sqlite3_finalize(st);
+    }
+    b.entries = first_integer(
+        p, "SELECT count(*) FROM Items WHERE HimokuNo IN (SELECT Id FROM Himoku WHERE Hno = " +
+               std::to_string(b.category) + ")");
+    p.exec("BEGIN");
+    for (const auto& [id, n] : subs) {
+        if (b.entries >= 100000) break;
+        p.exec(("UPDATE Items SET HimokuNo = " + std::to_string(b.subcategory) +
+                " WHERE HimokuNo = " + std::to_string(id))
+                   .c_str());
+        b.entries += n;
+    }
+    p.exec("COMMIT");
+    return b;
+}
+
+// Recomputes every asset's balance as the category operations do, through
+// plain statements: the sums of each asset and an update.
+void plain_recompute_balances(Plain& p) {
+    std::vector<int64_t> assets;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(p.db, "SELECT Id FROM Sisan", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) assets.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    for (int64_t a : assets) {
+        p.step_all(store_sql::kBalanceSums.c_str(), a);
+        p.exec(("UPDATE Sisan SET Zankin = 0 WHERE Id = " + std::to_string(a)).c_str());
+    }
 }
 
 int64_t biggest_asset(Plain& p) {
@@ -591,6 +686,190 @@ int run_all(int runs) {
         std::filesystem::remove("delete-bound.db");
         rows.push_back(r);
     }
+
+    // The category figures work on a book in which one category holds about
+    // 100,000 entries on its first subcategory; each run on fresh copies.
+    std::filesystem::copy_file("Tallendo.db", "categories.db",
+                               std::filesystem::copy_options::overwrite_existing);
+    const CategoryBook cb = prepare_category_book("categories.db");
+    std::filesystem::create_directories("category-run");
+    auto fresh_copies = [] {
+        std::filesystem::copy_file("categories.db", "category-run/Tallendo.db",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file("categories.db", "category-bound.db",
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+
+    // Opening the category window over the main window.
+    {
+        Row r{"open the category window",
+              {},
+              {},
+              "bare layout shown + sqlite3 read of Himoku",
+              "<= 1.5x",
+              "",
+              1.5};
+        fresh_copies();
+        if (chdir("category-run") == 0) {
+            auto* main_form = new BenchForm(nullptr);
+            main_form->Show();
+            settle();
+            for (int i = 0; i <= runs; ++i) {
+                auto t0 = Clock::now();
+                main_form->Disable();
+                auto* w = new BenchHimoku(main_form);
+                {
+                    PaintWatch watch(w->ltbl_himoku);
+                    watch.arm();
+                    w->Show();
+                    watch.wait();
+                }
+                const double a = ms_since(t0);
+                w->Close();
+                settle();
+
+                t0 = Clock::now();
+                {
+                    Plain p("Tallendo.db");
+                    p.step_all(store_sql::kSelectHimoku.c_str());
+                }
+                auto* bare = new BareSetHimoku(main_form);
+                {
+                    PaintWatch watch(bare->ltbl_himoku);
+                    watch.arm();
+                    bare->Show();
+                    watch.wait();
+                }
+                const double b = ms_since(t0);
+                bare->Destroy();
+                settle();
+                if (i > 0) {
+                    r.measured.v.push_back(a);
+                    r.bound.v.push_back(b);
+                }
+            }
+            main_form->Destroy();
+            settle();
+            if (chdir("..") != 0) return 1;
+        }
+        rows.push_back(r);
+    }
+
+    // Runs one operation of the category window on a fresh copy; `choose`
+    // selects and sets up, the press is what is measured.
+    auto category_operation = [&](const std::function<void(BenchHimoku&)>& choose,
+                                  bool subcategory_page) -> double {
+        if (chdir("category-run") != 0) return -1;
+        auto* main_form = new BenchForm(nullptr);
+        main_form->Disable();
+        auto* w = new BenchHimoku(main_form);
+        w->Show();
+        settle();
+        choose(*w);
+        settle();
+        wxButton* ok = subcategory_page ? w->btn_set_koumoku_ok : w->btn_set_himoku_ok;
+        auto t0 = Clock::now();
+        wxTEST_DIALOG(send(ok, wxEVT_BUTTON), wxExpectModal<wxMessageDialog>(wxYES));
+        const double a = ms_since(t0);
+        w->Close();
+        main_form->Destroy();
+        settle();
+        if (chdir("..") != 0) return -1;
+        return a;
+    };
+    auto row_of_category = [&](BenchHimoku& w) {
+        for (long r = 0; r < w.ltbl_himoku->GetItemCount(); ++r) {
+            if (w.ltbl_himoku->GetItemText(r, 1) ==
+                wxString::Format("%lld", static_cast<long long>(cb.category)))
+                return r;
+        }
+        return 0L;
+    };
+
+    // Deleting that category: its entries, every balance, its rows, the renumbering.
+    {
+        Row r{"delete a category with " + std::to_string(cb.entries) + " entries",
+              {},
+              {},
+              "same DELETEs + balance sums in one transaction",
+              "<= 2x",
+              "",
+              2.0};
+        for (int i = 0; i <= runs; ++i) {
+            fresh_copies();
+            const double a = category_operation(
+                [&](BenchHimoku& w) {
+                    select_row(w.ltbl_himoku, row_of_category(w));
+                    w.rbb_set_himoku->SetSelection(1);
+                    send(w.rbb_set_himoku, wxEVT_RADIOBOX);
+                },
+                false);
+            Plain bound("category-bound.db");
+            const std::string hno = std::to_string(cb.category);
+            auto t0 = Clock::now();
+            bound.exec("BEGIN");
+            bound.exec(("DELETE FROM Items WHERE HimokuNo IN (SELECT Id FROM Himoku WHERE Hno = " +
+                        hno + " AND Ucount = 0)")
+                           .c_str());
+            plain_recompute_balances(bound);
+            bound.exec(("DELETE FROM Himoku WHERE Hno = " + hno).c_str());
+            bound.exec("COMMIT");
+            const double b = ms_since(t0);
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        rows.push_back(r);
+    }
+
+    // Merging its big subcategory into an income subcategory: the entries
+    // become income, every balance is recomputed.
+    {
+        Row r{
+            "merge a subcategory with about " + std::to_string(cb.entries) + " entries into income",
+            {},
+            {},
+            "same UPDATE + balance sums in one transaction",
+            "<= 2x",
+            "",
+            2.0};
+        for (int i = 0; i <= runs; ++i) {
+            fresh_copies();
+            const double a = category_operation(
+                [&](BenchHimoku& w) {
+                    w.ntbSetHimoku->SetSelection(1);
+                    select_row(w.ltbl_himoku_of_koumoku, row_of_category(w));
+                    select_row(w.ltbl_koumoku, 0);
+                    w.rbb_set_koumoku->SetSelection(4);
+                    send(w.rbb_set_koumoku, wxEVT_RADIOBOX);
+                    // The income subcategory the bound uses: the first of its kind in display
+                    // order.
+                    const int target =
+                        w.cmb_koumoku_tougou->FindString(wxString::FromUTF8("雑収入/その他"));
+                    w.cmb_koumoku_tougou->SetSelection(target);
+                },
+                true);
+            Plain bound("category-bound.db");
+            auto t0 = Clock::now();
+            bound.exec("BEGIN");
+            bound.exec(("UPDATE Items SET HimokuNo = " + std::to_string(cb.income_target) +
+                        ", SyubetuNo = 2 WHERE HimokuNo = " + std::to_string(cb.subcategory))
+                           .c_str());
+            plain_recompute_balances(bound);
+            bound.exec(("DELETE FROM Himoku WHERE Id = " + std::to_string(cb.subcategory)).c_str());
+            bound.exec("COMMIT");
+            const double b = ms_since(t0);
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+            }
+        }
+        rows.push_back(r);
+    }
+    std::filesystem::remove_all("category-run");
+    std::filesystem::remove("category-bound.db");
+    std::filesystem::remove("categories.db");
 
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
     print_table(rows);
