@@ -87,8 +87,9 @@ std::optional<int64_t> TallendofrmSetSisan::check_kingaku() {
         case ParsedAmount::Status::ok:
             return parsed.value;
         case ParsedAmount::Status::too_large:
-            notice("初期金額の欄",
-                   "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。");
+            // In the window's own order: the explanation, then the field.
+            notice("金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。",
+                   "初期金額の欄");
             return std::nullopt;
         case ParsedAmount::Status::not_a_number:
             break;

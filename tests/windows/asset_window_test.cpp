@@ -27,7 +27,7 @@ const Notice kNoTarget{"編集（または削除）は、対象資産を選択�
                        "対象資産が未選択"};
 const Notice kDigitsOnly{"数字だけを入力してください。", "初期金額の欄"};
 const Notice kAmountTooLarge{
-    "初期金額の欄", "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
+    "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。", "初期金額の欄"};
 const char kDeleteQuestion[] = "この資産の収支レコードも全て削除されます、いいですか？";
 const char kDeleteCaption[] = "資産削除の確認";
 
