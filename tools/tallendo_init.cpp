@@ -18,6 +18,7 @@
 
 #include "demo_book.h"
 #include "store/book_schema.h"
+#include "workbook/workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +158,25 @@ std::vector<fs::path> missing_folders(const fs::path& dir) {
 
 }  // namespace
 
+// The workbook the reports write into, so that a new user can export at
+// once; one that is there already is the user's and is kept as it is.
+int create_workbook(const fs::path& dir) {
+    const fs::path workbook = dir / "Tallendo.xlsx";
+    std::error_code ec;
+    if (fs::exists(workbook, ec)) {
+        std::cout << workbook.string() << " はすでにあるので、そのまま使います。\n";
+        return 0;
+    }
+    try {
+        create_empty_workbook(workbook.string());
+    } catch (const WorkbookError& e) {
+        std::cerr << "tallendo-init: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << workbook.string() << " を作成しました。\n";
+    return 0;
+}
+
 int main(int argc, char** argv) {
     std::string dir;
     bool demo = false;
@@ -185,7 +205,8 @@ int main(int argc, char** argv) {
         std::cerr << "tallendo-init: " << dir << " はフォルダではありません。\n";
         return 1;
     }
-    const int status = create_book(dir, demo);
+    int status = create_book(dir, demo);
+    if (status == 0) status = create_workbook(dir);
     // A run that made no book leaves no new folders either; rmdir removes
     // only empty ones, so nothing that was put there meanwhile is lost.
     if (status != 0) {

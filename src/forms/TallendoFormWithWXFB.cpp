@@ -442,7 +442,7 @@ frmSetHimoku::frmSetHimoku(wxWindow* parent, wxWindowID id, const wxString& titl
     frameSizer->Add(ntbSetHimoku, 1, wxEXPAND | wxALL, 5);
     SetSizer(frameSizer);
     Layout();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 
     Bind(wxEVT_CLOSE_WINDOW, &frmSetHimoku::frmHimokuOnClose, this);
     ntbSetHimoku->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
@@ -465,4 +465,51 @@ frmSetHimoku::frmSetHimoku(wxWindow* parent, wxWindowID id, const wxString& titl
     btn_set_koumoku_ok->Bind(wxEVT_BUTTON, &frmSetHimoku::btn_set_koumoku_okOnButtonClick, this);
     btn_set_koumoku_cancel->Bind(wxEVT_BUTTON, &frmSetHimoku::btn_set_koumoku_cancelOnButtonClick,
                                  this);
+}
+
+frmReportSisan::frmReportSisan(wxWindow* parent, wxWindowID id, const wxString& title,
+                               const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_staticText22 = new wxStaticText(this, wxID_ANY,
+                                      u8("資産の収支明細または全資産残高のレポートを作成し、EXCELシ"
+                                         "ートをTallendo.xlsxに書き出します。\n"
+                                         "下のテーブルから資産を選び、シート名を入力後、「シート作"
+                                         "成」のボタンを押してください。"),
+                                      wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    frameSizer->Add(m_staticText22, 0, wxALL | wxEXPAND, 5);
+
+    wxBoxSizer* lowerRow = new wxBoxSizer(wxHORIZONTAL);
+    ltbl_report_sisan = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(240, -1),
+                                       wxLC_REPORT | wxLC_SINGLE_SEL);
+    lowerRow->Add(ltbl_report_sisan, 0, wxALL | wxEXPAND, 5);
+
+    wxBoxSizer* rightColumn = new wxBoxSizer(wxVERTICAL);
+    rightColumn->Add(0, 0, 1, wxEXPAND, 5);
+    wxBoxSizer* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText23 = new wxStaticText(this, wxID_ANY, u8("シート名 ->"));
+    nameRow->Add(m_staticText23, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    txt_sheet_name =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(150, -1));
+    nameRow->Add(txt_sheet_name, 0, wxALL, 5);
+    rightColumn->Add(nameRow, 0, wxALIGN_CENTER_HORIZONTAL, 5);
+    rightColumn->Add(0, 0, 1, wxEXPAND, 5);
+    btn_export_sisansheet = new wxButton(this, wxID_ANY, u8("シート作成"), wxDefaultPosition,
+                                         wxSize(280, -1), wxBORDER_SUNKEN);
+    rightColumn->Add(btn_export_sisansheet, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    rightColumn->Add(0, 0, 1, wxEXPAND, 5);
+    lowerRow->Add(rightColumn, 1, wxEXPAND, 5);
+    frameSizer->Add(lowerRow, 1, wxEXPAND, 5);
+
+    SetSizer(frameSizer);
+    Layout();
+    CentreOnScreen(wxBOTH);
+
+    Bind(wxEVT_CLOSE_WINDOW, &frmReportSisan::frmReportSisanOnClose, this);
+    ltbl_report_sisan->Bind(wxEVT_LIST_ITEM_SELECTED,
+                            &frmReportSisan::ltbl_report_sisanOnListItemSelected, this);
+    btn_export_sisansheet->Bind(wxEVT_BUTTON, &frmReportSisan::btn_export_sisansheetOnButtonClick,
+                                this);
 }

@@ -170,3 +170,25 @@ class frmSetHimoku : public wxFrame {
     virtual void btn_set_koumoku_okOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void btn_set_koumoku_cancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
 };
+
+// The asset report window.
+class frmReportSisan : public wxFrame {
+  public:
+    explicit frmReportSisan(wxWindow* parent, wxWindowID id = wxID_ANY,
+                            const wxString& title = wxString::FromUTF8("資産別収支レポート"),
+                            const wxPoint& pos = wxDefaultPosition,
+                            const wxSize& size = wxSize(595, 469),
+                            long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    ~frmReportSisan() override = default;
+
+  protected:
+    wxStaticText* m_staticText22;
+    wxListCtrl* ltbl_report_sisan;
+    wxStaticText* m_staticText23;
+    wxTextCtrl* txt_sheet_name;
+    wxButton* btn_export_sisansheet;
+
+    virtual void frmReportSisanOnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void ltbl_report_sisanOnListItemSelected(wxListEvent& event) { event.Skip(); }
+    virtual void btn_export_sisansheetOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+};

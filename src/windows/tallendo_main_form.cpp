@@ -12,6 +12,7 @@
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_himoku.h"
+#include "windows/tallendo_frm_reportsisan.h"
 #include "windows/tallendo_frm_setsisan.h"
 
 namespace {
@@ -459,6 +460,12 @@ void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
 void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
     Disable();
     auto* window = new TallendofrmHimoku(this);
+    window->Show();
+}
+
+void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
+    Disable();
+    auto* window = new TallendofrmReportSisan(this);
     window->Show();
 }
 

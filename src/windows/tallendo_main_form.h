@@ -48,6 +48,7 @@ class TallendoForm : public frmMain {
     void btnDataCancelOnButtonClick(wxCommandEvent& event) override;
     void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
+    void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
     void mnu_aboutOnMenuSelection(wxCommandEvent& event) override;
 
     wxString png_file;

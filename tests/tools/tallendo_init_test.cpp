@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -59,6 +60,7 @@ InitRun run_init(const std::vector<std::string>& args, const Env& env = {}) {
 std::vector<std::string> folder_listing(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -80,7 +82,7 @@ int64_t first_int(SQLite::Database& db, const std::string& sql) {
 // DIR holds only a new empty book, whole, that the store opens as it would
 // any book: the checks every way of placing the book has to pass.
 void expect_only_a_new_book(const fs::path& dir) {
-    EXPECT_EQ(folder_listing(dir), Texts{"Tallendo.db"});
+    EXPECT_EQ(folder_listing(dir), (Texts{"Tallendo.db", "Tallendo.xlsx"}));
     const std::string book = (dir / "Tallendo.db").string();
     {
         SQLite::Database db(book, SQLite::OPEN_READONLY);
@@ -152,10 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         NewBookCase{"ExistingFolder", "", nullptr, ""},
         NewBookCase{"NewNestedFolders", "a/b/c", nullptr, ""},
         // A FAT stick: the rename that refuses an existing target places it.
-        NewBookCase{"NoHardLinks", "", "link", "link\n"},
+        // The workbook then tries its own link and is created exclusively.
+        NewBookCase{"NoHardLinks", "", "link", "link\nlink\n"},
         // Nor that rename: an exclusive create and a copy.
-        NewBookCase{"NoHardLinksNorNoReplaceRename", "", "link,rename", "link\nrenameat2\n"},
-        NewBookCase{"NoHardLinksInNewFolders", "a/b", "link,rename", "link\nrenameat2\n"}),
+        NewBookCase{"NoHardLinksNorNoReplaceRename", "", "link,rename", "link\nrenameat2\nlink\n"},
+        NewBookCase{"NoHardLinksInNewFolders", "a/b", "link,rename", "link\nrenameat2\nlink\n"}),
     [](const testing::TestParamInfo<NewBookCase>& p) { return std::string(p.param.name); });
 
 // The copy fallback writes the book in pieces; a demo book is larger than
@@ -167,8 +170,8 @@ TEST(InitTool, ADemoBookCopiedWithoutHardLinksIsWhole) {
     ASSERT_EQ(run_init({direct.dir().string(), "--demo"}).status, 0);
     const InitRun r = run_init({copied.dir().string(), "--demo"}, shim.env());
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(shim.calls(), "link\nrenameat2\n");
-    EXPECT_EQ(folder_listing(copied.dir()), Texts{"Tallendo.db"});
+    EXPECT_EQ(shim.calls(), "link\nrenameat2\nlink\n");
+    EXPECT_EQ(folder_listing(copied.dir()), (Texts{"Tallendo.db", "Tallendo.xlsx"}));
     ASSERT_GT(fs::file_size(copied.db_path()), 65536u);
 
     SQLite::Database db(copied.db_path(), SQLite::OPEN_READONLY);
@@ -178,6 +181,32 @@ TEST(InitTool, ADemoBookCopiedWithoutHardLinksIsWhole) {
     SQLite::Database reference(direct.db_path(), SQLite::OPEN_READONLY);
     EXPECT_EQ(book_invariants::rows_as_text(db, all_items),
               book_invariants::rows_as_text(reference, all_items));
+}
+
+// The workbook beside a new book opens in an independent reader with one
+// empty sheet; a workbook the user put there before is kept byte for byte.
+TEST(InitTool, CreatesAnEmptyWorkbookOrKeepsTheUsersOwn) {
+    TempBook fresh(/*create=*/false);
+    ASSERT_EQ(run_init({fresh.dir().string()}).status, 0);
+    const std::string script =
+        "import openpyxl\n"
+        "wb = openpyxl.load_workbook('" +
+        (fresh.dir() / "Tallendo.xlsx").string() +
+        "')\n"
+        "print([(ws.title, ws.max_row, ws['A1'].value) for ws in wb.worksheets])\n";
+    std::ofstream(fresh.dir() / "check.py") << script;
+    FILE* p =
+        popen(("/usr/bin/python3 " + (fresh.dir() / "check.py").string() + " 2>&1").c_str(), "r");
+    char buf[512] = {};
+    const size_t n = fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    EXPECT_EQ(std::string(buf, n), "[('Sheet1', 1, None)]\n");
+
+    TempBook own(/*create=*/false);
+    std::ofstream(own.dir() / "Tallendo.xlsx", std::ios::binary) << "the user's own workbook";
+    const InitRun r = run_init({own.dir().string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(file_bytes(own.dir() / "Tallendo.xlsx"), "the user's own workbook");
 }
 
 struct ExistingCase {
@@ -344,8 +373,8 @@ class InitToolDemo : public testing::Test {
 TempBook* InitToolDemo::folder_ = nullptr;
 InitRun* InitToolDemo::run_ = nullptr;
 
-TEST_F(InitToolDemo, LeavesOnlyTheBookInTheFolder) {
-    EXPECT_EQ(folder_listing(folder_->dir()), Texts{"Tallendo.db"});
+TEST_F(InitToolDemo, LeavesOnlyTheBookAndItsWorkbookInTheFolder) {
+    EXPECT_EQ(folder_listing(folder_->dir()), (Texts{"Tallendo.db", "Tallendo.xlsx"}));
     TempBook reference;
     EXPECT_EQ(schema_of(folder_->db_path()), schema_of(reference.db_path()));
 }

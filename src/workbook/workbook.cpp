@@ -1,0 +1,420 @@
+#include "workbook/workbook.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "workbook/package.h"
+#include "workbook/sheet_names.h"
+#include "workbook/sheet_writer.h"
+#include "workbook/xml_parts.h"
+
+using namespace workbook_detail;
+
+namespace {
+
+constexpr const char* kContentTypesEntry = "[Content_Types].xml";
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxColumn = 16384;
+
+int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+bool valid_date(int year, int month, int day) {
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::string read_whole_file(const std::string& path, const std::string& name) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw WorkbookError(name + " がありません。");
+        throw WorkbookError(name + " を読み込めませんでした（" + reason_for(errno) + "）。");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw WorkbookError(name + " は Excel のブック（.xlsx）ではありません。");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw WorkbookError(name + " を読み込めませんでした（" + reason_for(errno) + "）。");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw WorkbookError(name + " を読み込めませんでした（読み取りエラー）。");
+    return bytes;
+}
+
+}  // namespace
+
+struct Workbook::Impl {
+    struct NewSheet {
+        std::string part;
+        SheetWriter writer;
+    };
+
+    std::string name;      // for messages
+    std::string original;  // the package as opened; every save starts from it
+    Vocabulary vocabulary;
+    bool date1904 = false;
+
+    std::string workbook_part;
+    std::string rels_part;
+    std::string styles_part;  // empty when the workbook has none
+    std::string app_part;     // empty when absent or left as it is
+    pugi::xml_document workbook_doc, rels_doc, types_doc, app_doc;
+    pugi::xml_node sheets;
+    bool app_changed = false;
+
+    std::vector<std::string> names;
+    std::set<std::string> used_parts;  // lower case, with the leading slash dropped
+    std::deque<NewSheet> added;
+
+    [[noreturn]] void not_workbook() const {
+        throw WorkbookError(name + " は Excel のブック（.xlsx）ではありません。");
+    }
+
+    void open(const std::string& path);
+    std::string free_part(const std::string& folder, const std::string& stem) const;
+    std::string free_relationship_id(const pugi::xml_document& rels) const;
+    int free_sheet_id() const;
+    std::string relationships_prefix(pugi::xml_node sheet);
+    void list_in_app_properties(const std::string& sheet_name);
+    NewSheet& current();
+    void check_cell(int column, int row) const;
+};
+
+void Workbook::Impl::open(const std::string& path) {
+    name = display_name(path);
+    original = read_whole_file(path, name);
+    // Old .xls files and encrypted workbooks are OLE2 compound files.
+    static const unsigned char ole2[] = {0xD0, 0xCF, 0x11, 0xE0};
+    if (original.size() >= 4 && std::memcmp(original.data(), ole2, 4) == 0) {
+        throw WorkbookError(name + " は暗号化されたブックか古い形式（.xls）のファイルです。");
+    }
+    PackageReader package(original, name);
+    for (const auto& entry : package.names()) used_parts.insert(lower_ascii(entry));
+
+    if (!package.has(kContentTypesEntry) || !package.has("_rels/.rels")) not_workbook();
+    if (!load_xml(types_doc, package.read(kContentTypesEntry))) not_workbook();
+    pugi::xml_document package_rels;
+    if (!load_xml(package_rels, package.read("_rels/.rels"))) not_workbook();
+
+    for (auto rel : package_rels.document_element().children()) {
+        if (local_name(rel.name()) != "Relationship") continue;
+        if (std::string(rel.attribute("TargetMode").value()) == "External") continue;
+        const std::string type = rel.attribute("Type").value();
+        const std::string target = resolve_target("", rel.attribute("Target").value());
+        if (is_relationship_type(type, "officeDocument") && workbook_part.empty()) {
+            workbook_part = target;
+        } else if (is_relationship_type(type, "extended-properties")) {
+            app_part = target;
+        }
+    }
+    if (workbook_part.empty() || !package.has(workbook_part)) not_workbook();
+    workbook_part = package.stored_name(workbook_part);
+    if (!load_xml(workbook_doc, package.read(workbook_part))) not_workbook();
+    const auto root = workbook_doc.document_element();
+    if (local_name(root.name()) != "workbook") not_workbook();
+    const std::string main_ns = element_namespace(root);
+    if (main_ns != kTransitionalMain && main_ns != kStrictMain) not_workbook();
+    vocabulary.strict = main_ns == kStrictMain;
+    sheets = child_named(root, "sheets");
+    if (!sheets) not_workbook();
+    for (auto sheet : sheets.children()) {
+        if (local_name(sheet.name()) == "sheet")
+            names.emplace_back(sheet.attribute("name").value());
+    }
+    if (auto properties = child_named(root, "workbookPr")) {
+        const std::string value = properties.attribute("date1904").value();
+        date1904 = value == "1" || value == "true";
+    }
+
+    rels_part = rels_part_for(workbook_part);
+    if (package.has(rels_part)) {
+        rels_part = package.stored_name(rels_part);
+        if (!load_xml(rels_doc, package.read(rels_part))) not_workbook();
+    } else {
+        load_xml(rels_doc,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
+                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+    }
+    for (auto rel : rels_doc.document_element().children()) {
+        if (is_relationship_type(rel.attribute("Type").value(), "styles")) {
+            const std::string target =
+                resolve_target(workbook_part, rel.attribute("Target").value());
+            if (package.has(target)) styles_part = package.stored_name(target);
+        }
+    }
+
+    // Optional; when it cannot be read it is carried over untouched.
+    if (!app_part.empty()) {
+        if (package.has(app_part) && load_xml(app_doc, package.read(app_part))) {
+            app_part = package.stored_name(app_part);
+        } else {
+            app_part.clear();
+        }
+    }
+}
+
+std::string Workbook::Impl::free_part(const std::string& folder, const std::string& stem) const {
+    std::set<std::string> declared;
+    for (auto override_node : types_doc.document_element().children()) {
+        std::string part = override_node.attribute("PartName").value();
+        if (!part.empty() && part[0] == '/') part.erase(0, 1);
+        declared.insert(lower_ascii(part));
+    }
+    for (int n = 1;; ++n) {
+        const std::string candidate = folder + stem + std::to_string(n) + ".xml";
+        const std::string key = lower_ascii(candidate);
+        if (!used_parts.count(key) && !declared.count(key)) return candidate;
+    }
+}
+
+// Ids are arbitrary strings, so a fresh one is checked against all of them.
+std::string Workbook::Impl::free_relationship_id(const pugi::xml_document& rels) const {
+    std::set<std::string> ids;
+    for (auto rel : rels.document_element().children()) {
+        ids.insert(lower_ascii(rel.attribute("Id").value()));
+    }
+    for (int n = 1;; ++n) {
+        const std::string candidate = "rId" + std::to_string(n);
+        if (!ids.count(lower_ascii(candidate))) return candidate;
+    }
+}
+
+int Workbook::Impl::free_sheet_id() const {
+    std::set<long long> ids;
+    for (auto sheet : sheets.children()) {
+        if (local_name(sheet.name()) == "sheet") ids.insert(sheet.attribute("sheetId").as_llong());
+    }
+    const long long next = ids.empty() ? 1 : *ids.rbegin() + 1;
+    if (next >= 1 && next <= 65534) return static_cast<int>(next);
+    for (int id = 1; id <= 65534; ++id) {
+        if (!ids.count(id)) return id;
+    }
+    throw WorkbookError(name + " にはこれ以上シートを追加できません。");
+}
+
+// The prefix that means the relationships namespace at the new <sheet>; the
+// declaration is added on the element itself when none is in scope there.
+std::string Workbook::Impl::relationships_prefix(pugi::xml_node sheet) {
+    const std::string uri = vocabulary.relationships_ns();
+    for (auto n = sheets; n && n.type() == pugi::node_element; n = n.parent()) {
+        for (auto a : n.attributes()) {
+            const std::string attribute = a.name();
+            if (attribute.rfind("xmlns:", 0) == 0 && uri == a.value()) {
+                const std::string prefix = attribute.substr(6);
+                if (namespace_at(sheets, prefix) == uri) return prefix;
+            }
+        }
+    }
+    std::string prefix = "r";
+    for (int n = 1; !namespace_at(sheets, prefix).empty(); ++n) prefix = "r" + std::to_string(n);
+    sheet.append_attribute(("xmlns:" + prefix).c_str()) = uri.c_str();
+    return prefix;
+}
+
+// Keeps HeadingPairs and TitlesOfParts in step: the worksheet group grows by
+// one title. When the group cannot be told apart, the part stays as it was,
+// which is still consistent.
+void Workbook::Impl::list_in_app_properties(const std::string& sheet_name) {
+    if (app_part.empty()) return;
+    auto root = app_doc.document_element();
+    auto pairs = child_named(child_named(root, "HeadingPairs"), "vector");
+    auto titles = child_named(child_named(root, "TitlesOfParts"), "vector");
+    if (!pairs || !titles) return;
+
+    std::vector<pugi::xml_node> variants, title_nodes;
+    for (auto v : pairs.children()) {
+        if (v.type() == pugi::node_element) variants.push_back(v);
+    }
+    for (auto t : titles.children()) {
+        if (t.type() == pugi::node_element) title_nodes.push_back(t);
+    }
+    if (variants.size() % 2 != 0) return;
+
+    const std::vector<std::string> before(names.begin(), names.end() - 1);
+    size_t offset = 0;
+    pugi::xml_node count_node;
+    size_t group_end = 0;
+    for (size_t i = 0; i < variants.size(); i += 2) {
+        const std::string heading = variants[i].first_child().text().get();
+        auto count = variants[i + 1].first_child();
+        const size_t n = static_cast<size_t>(std::max(0, count.text().as_int()));
+        bool same_titles = n == before.size() && offset + n <= title_nodes.size();
+        for (size_t k = 0; same_titles && k < n; ++k) {
+            same_titles = before[k] == title_nodes[offset + k].text().get();
+        }
+        if (!count_node && (same_titles || heading == "Worksheets" || heading == "ワークシート")) {
+            count_node = count;
+            group_end = offset + n;
+        }
+        offset += n;
+    }
+    if (!count_node || offset != title_nodes.size()) return;
+
+    count_node.text().set(count_node.text().as_int() + 1);
+    const std::string title_name = title_nodes.empty() ? prefix_of(titles.name()) + "lpstr"
+                                                       : std::string(title_nodes.front().name());
+    auto title = group_end == 0
+                     ? titles.prepend_child(title_name.c_str())
+                     : titles.insert_child_after(title_name.c_str(), title_nodes[group_end - 1]);
+    title.text().set(sheet_name.c_str());
+    titles.attribute("size").set_value(static_cast<unsigned long long>(title_nodes.size() + 1));
+    app_changed = true;
+}
+
+Workbook::Impl::NewSheet& Workbook::Impl::current() {
+    if (added.empty()) throw WorkbookError("書き込むシートがありません。");
+    return added.back();
+}
+
+void Workbook::Impl::check_cell(int column, int row) const {
+    if (column < 1 || column > kMaxColumn || row < 1 || row > kMaxRow) {
+        throw WorkbookError("セルの位置（列 " + std::to_string(column) + "、行 " +
+                            std::to_string(row) + "）がシートの範囲を超えています。");
+    }
+}
+
+Workbook::Workbook(const std::string& path) : impl_(std::make_unique<Impl>()) {
+    impl_->open(path);
+}
+
+Workbook::~Workbook() = default;
+
+std::vector<std::string> Workbook::sheet_names() const {
+    return impl_->names;
+}
+
+std::string Workbook::add_sheet(const std::string& requested) {
+    Impl& w = *impl_;
+    const std::string name = make_sheet_name(requested, w.names);
+    const std::string folder = folder_of(w.workbook_part);
+    const std::string part = w.free_part(folder + "worksheets/", "sheet");
+    const std::string id = w.free_relationship_id(w.rels_doc);
+    const int sheet_id = w.free_sheet_id();
+
+    auto rels = w.rels_doc.document_element();
+    auto rel = append_like(rels, "Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = w.vocabulary.relationship_type("worksheet").c_str();
+    // Plain relative form: one reader failed on targets starting with "./".
+    rel.append_attribute("Target") = part.substr(folder.size()).c_str();
+
+    auto types = w.types_doc.document_element();
+    auto type = append_like(types, "Override");
+    type.append_attribute("PartName") = ("/" + part).c_str();
+    type.append_attribute("ContentType") = kWorksheetContentType;
+
+    auto sheet = append_like(w.sheets, "sheet");
+    sheet.append_attribute("name") = name.c_str();
+    sheet.append_attribute("sheetId") = sheet_id;
+    const std::string prefix = w.relationships_prefix(sheet);
+    sheet.append_attribute((prefix + ":id").c_str()) = id.c_str();
+
+    w.names.push_back(name);
+    w.used_parts.insert(lower_ascii(part));
+    w.added.push_back({part, {}});
+    w.list_in_app_properties(name);
+    return name;
+}
+
+void Workbook::set_column_width(const std::string& column_letters, double width) {
+    const int column = column_number(column_letters);
+    if (column < 1 || column > kMaxColumn || !(width >= 0 && width <= 255)) {
+        throw WorkbookError("列 " + column_letters + " の幅を設定できません。");
+    }
+    impl_->current().writer.set_width(column, width);
+}
+
+void Workbook::write_text(int column, int row, const std::string& text) {
+    impl_->check_cell(column, row);
+    impl_->current().writer.put_text(column, row, text);
+}
+
+void Workbook::write_integer(int column, int row, int64_t value) {
+    impl_->check_cell(column, row);
+    impl_->current().writer.put_integer(column, row, value);
+}
+
+void Workbook::write_date(int column, int row, int year, int month, int day) {
+    impl_->check_cell(column, row);
+    // Before March 1900 the 1900 date system is off by one day.
+    if (!valid_date(year, month, day) || (year == 1900 && month < 3) ||
+        (impl_->date1904 && year < 1904)) {
+        throw WorkbookError("日付 " + std::to_string(year) + "/" + std::to_string(month) + "/" +
+                            std::to_string(day) + " は書き込めません。");
+    }
+    const int64_t epoch =
+        impl_->date1904 ? days_from_civil(1904, 1, 1) : days_from_civil(1899, 12, 30);
+    const int64_t serial =
+        days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - epoch;
+    impl_->current().writer.put_date(column, row, serial);
+}
+
+void Workbook::save(const std::string& path) {
+    Impl& w = *impl_;
+    if (w.added.empty()) {
+        write_file_safely(path, w.original, true);
+        return;
+    }
+
+    // Styles and their declarations are worked out afresh on every save, so
+    // saving twice adds the date format once.
+    pugi::xml_document rels, types;
+    rels.reset(w.rels_doc);
+    types.reset(w.types_doc);
+    std::vector<EntryChange> changes;
+    const bool dates = std::any_of(w.added.begin(), w.added.end(),
+                                   [](const Impl::NewSheet& s) { return s.writer.has_dates(); });
+    int date_style = 0;
+    if (dates) {
+        pugi::xml_document styles;
+        std::string styles_part = w.styles_part;
+        if (!styles_part.empty()) {
+            PackageReader package(w.original, w.name);
+            if (!load_xml(styles, package.read(styles_part))) w.not_workbook();
+        } else {
+            // The usual name when free: some readers look for it there.
+            styles_part = folder_of(w.workbook_part) + "styles.xml";
+            if (w.used_parts.count(lower_ascii(styles_part))) {
+                styles_part = w.free_part(folder_of(w.workbook_part), "styles");
+            }
+            load_xml(styles, minimal_styles_xml(w.vocabulary.main_ns()));
+            auto rel = append_like(rels.document_element(), "Relationship");
+            rel.append_attribute("Id") = w.free_relationship_id(rels).c_str();
+            rel.append_attribute("Type") = w.vocabulary.relationship_type("styles").c_str();
+            rel.append_attribute("Target") =
+                styles_part.substr(folder_of(w.workbook_part).size()).c_str();
+            auto type = append_like(types.document_element(), "Override");
+            type.append_attribute("PartName") = ("/" + styles_part).c_str();
+            type.append_attribute("ContentType") = kStylesContentType;
+        }
+        date_style = append_date_style(styles);
+        changes.push_back({styles_part, save_xml(styles)});
+    }
+    changes.push_back({kContentTypesEntry, save_xml(types)});
+    changes.push_back({w.workbook_part, save_xml(w.workbook_doc)});
+    changes.push_back({w.rels_part, save_xml(rels)});
+    if (w.app_changed) changes.push_back({w.app_part, save_xml(w.app_doc)});
+    for (auto& sheet : w.added) {
+        changes.push_back(
+            {sheet.part, sheet.writer.xml(w.vocabulary.main_ns(), w.vocabulary.relationships_ns(),
+                                          date_style)});
+    }
+    const std::string bytes = rebuild_package(w.original, changes, w.name);
+    changes.clear();
+    write_file_safely(path, bytes, true);
+}

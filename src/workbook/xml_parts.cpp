@@ -1,0 +1,167 @@
+#include "workbook/xml_parts.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace workbook_detail {
+namespace {
+
+constexpr const char* kTransitionalRels =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kStrictRels = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+int count_children(pugi::xml_node parent, const char* local) {
+    int n = 0;
+    for (auto child : parent.children()) {
+        if (child.type() == pugi::node_element && local_name(child.name()) == local) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string Vocabulary::main_ns() const {
+    return strict ? kStrictMain : kTransitionalMain;
+}
+
+std::string Vocabulary::relationships_ns() const {
+    return strict ? kStrictRels : kTransitionalRels;
+}
+
+std::string Vocabulary::relationship_type(const std::string& kind) const {
+    return relationships_ns() + "/" + kind;
+}
+
+bool is_relationship_type(const std::string& type, const std::string& kind) {
+    const std::string strict_kind = kind == "extended-properties" ? "extendedProperties" : kind;
+    return type == std::string(kTransitionalRels) + "/" + kind ||
+           type == std::string(kStrictRels) + "/" + strict_kind;
+}
+
+bool load_xml(pugi::xml_document& doc, const std::string& bytes) {
+    const auto result =
+        doc.load_buffer(bytes.data(), bytes.size(),
+                        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata);
+    if (!result || !doc.document_element()) return false;
+    // Saved back as UTF-8 whatever it was read as, so the declaration must agree.
+    auto declaration = doc.first_child();
+    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding")) {
+        declaration.attribute("encoding").set_value("UTF-8");
+    }
+    return true;
+}
+
+std::string save_xml(const pugi::xml_document& doc) {
+    StringWriter writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.out;
+}
+
+std::string local_name(const char* qualified) {
+    const char* colon = std::strchr(qualified, ':');
+    return colon ? colon + 1 : qualified;
+}
+
+std::string prefix_of(const char* qualified) {
+    const char* colon = std::strchr(qualified, ':');
+    return colon ? std::string(qualified, colon + 1) : std::string();
+}
+
+pugi::xml_node child_named(pugi::xml_node parent, const char* local) {
+    for (auto child : parent.children()) {
+        if (child.type() == pugi::node_element && local_name(child.name()) == local) return child;
+    }
+    return {};
+}
+
+std::string namespace_at(pugi::xml_node node, const std::string& prefix) {
+    const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+    for (auto n = node; n && n.type() == pugi::node_element; n = n.parent()) {
+        if (auto a = n.attribute(attribute.c_str())) return a.value();
+    }
+    return {};
+}
+
+std::string element_namespace(pugi::xml_node node) {
+    std::string prefix = prefix_of(node.name());
+    if (!prefix.empty()) prefix.pop_back();
+    return namespace_at(node, prefix);
+}
+
+pugi::xml_node append_like(pugi::xml_node parent, const char* local) {
+    return parent.append_child((prefix_of(parent.name()) + local).c_str());
+}
+
+int append_date_style(pugi::xml_document& styles) {
+    auto sheet = styles.document_element();
+    const std::string prefix = prefix_of(sheet.name());
+
+    // numFmts comes first in a stylesheet; custom formats start at 164.
+    auto formats = child_named(sheet, "numFmts");
+    if (!formats) formats = sheet.prepend_child((prefix + "numFmts").c_str());
+    int id = 163;
+    for (auto format : formats.children()) {
+        if (local_name(format.name()) == "numFmt")
+            id = std::max(id, format.attribute("numFmtId").as_int());
+    }
+    ++id;
+    auto format = append_like(formats, "numFmt");
+    format.append_attribute("numFmtId") = id;
+    // The same look on every machine, unlike the locale-dependent format 14.
+    format.append_attribute("formatCode") = "yyyy/m/d";
+    formats.remove_attribute("count");
+    formats.prepend_attribute("count") = count_children(formats, "numFmt");
+
+    auto xfs = child_named(sheet, "cellXfs");
+    if (!xfs) {
+        // Before whatever follows it in the schema's order; with the default
+        // format at index 0 that unstyled cells refer to.
+        pugi::xml_node before;
+        for (auto child : sheet.children()) {
+            const std::string name = local_name(child.name());
+            if (name == "cellStyles" || name == "dxfs" || name == "tableStyles" ||
+                name == "colors" || name == "extLst") {
+                before = child;
+                break;
+            }
+        }
+        xfs = before ? sheet.insert_child_before((prefix + "cellXfs").c_str(), before)
+                     : sheet.append_child((prefix + "cellXfs").c_str());
+        auto plain = append_like(xfs, "xf");
+        for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
+            plain.append_attribute(a) = 0;
+    }
+    auto xf = append_like(xfs, "xf");
+    xf.append_attribute("numFmtId") = id;
+    for (const char* a : {"fontId", "fillId", "borderId", "xfId"}) xf.append_attribute(a) = 0;
+    xf.append_attribute("applyNumberFormat") = 1;
+    const int total = count_children(xfs, "xf");
+    xfs.remove_attribute("count");
+    xfs.prepend_attribute("count") = total;
+    return total - 1;
+}
+
+std::string minimal_styles_xml(const std::string& main_ns) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<styleSheet xmlns=\"" +
+           main_ns +
+           "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+           "</borders>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\"/></cellStyleXfs>"
+           "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+           "xfId=\"0\"/></cellXfs>"
+           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+           "</cellStyles></styleSheet>";
+}
+
+}  // namespace workbook_detail
