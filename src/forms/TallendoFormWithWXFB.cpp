@@ -479,6 +479,12 @@ frmReportSisan::frmReportSisan(wxWindow* parent, wxWindowID id, const wxString& 
                                          "下のテーブルから資産を選び、シート名を入力後、「シート作"
                                          "成」のボタンを押してください。"),
                                       wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    // Wrapped to the window's width, so that both sentences show in full.
+    m_staticText22->Wrap(size.GetWidth() - 30);
+    const wxString wrapped = m_staticText22->GetLabel();
+    const int lines = static_cast<int>(wrapped.Freq('\n')) + 1;
+    m_staticText22->SetMinSize(
+        wxSize(-1, lines * (m_staticText22->GetTextExtent(u8("あ")).y + 5) + 8));
     frameSizer->Add(m_staticText22, 0, wxALL | wxEXPAND, 5);
 
     wxBoxSizer* lowerRow = new wxBoxSizer(wxHORIZONTAL);
