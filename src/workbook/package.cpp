@@ -222,15 +222,21 @@ std::string rebuild_package(const std::string& base, const std::vector<EntryChan
         }
         const zip_int64_t index =
             zip_name_locate(zip, change.part.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
-        const bool done = index >= 0
-                              ? zip_file_replace(zip, static_cast<zip_uint64_t>(index), data,
-                                                 ZIP_FL_ENC_UTF_8) == 0
-                              : zip_file_add(zip, change.part.c_str(), data, ZIP_FL_ENC_UTF_8) >= 0;
-        if (!done) {
+        const zip_int64_t written =
+            index >= 0 ? (zip_file_replace(zip, static_cast<zip_uint64_t>(index), data,
+                                           ZIP_FL_ENC_UTF_8) == 0
+                              ? index
+                              : -1)
+                       : zip_file_add(zip, change.part.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (written < 0) {
             zip_source_free(data);
             ok = false;
             break;
         }
+        // libzip compresses at its strongest level unless told otherwise;
+        // the level spreadsheet programs use is several times faster on a
+        // big sheet for a file a few percent larger.
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(written), ZIP_CM_DEFLATE, 6);
     }
     if (!ok || zip_close(zip) != 0) {
         zip_discard(zip);

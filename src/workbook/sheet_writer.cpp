@@ -126,6 +126,16 @@ void SheetWriter::put_date(int column, int row, int64_t serial) {
 // write of a cell is the one kept.
 void SheetWriter::settle() {
     if (settled_) return;
+    // Reports write row by row, left to right: then the cells are in order
+    // already, and neither a sort nor a second copy is needed.
+    const bool in_order =
+        std::adjacent_find(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+            return a.row != b.row ? a.row > b.row : a.column >= b.column;
+        }) == cells_.end();
+    if (in_order) {
+        settled_ = true;
+        return;
+    }
     std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
