@@ -35,6 +35,7 @@
 #include "store/store_sql.h"
 #include "ui_support/program_setup.h"
 #include "windows/tallendo_frm_himoku.h"
+#include "windows/tallendo_frm_reportbalance.h"
 #include "windows/tallendo_frm_reportsisan.h"
 #include "windows/tallendo_frm_setsisan.h"
 #include "workbook/workbook.h"
@@ -99,6 +100,19 @@ class BenchReport : public TallendofrmReportSisan {
     using TallendofrmReportSisan::ltbl_report_sisan;
     using TallendofrmReportSisan::TallendofrmReportSisan;
     using TallendofrmReportSisan::txt_sheet_name;
+};
+
+class BenchBalance : public TallendofrmReportBalance {
+  public:
+    using TallendofrmReportBalance::cmb_nendo4report;
+    using TallendofrmReportBalance::grd_nendo_report;
+    using TallendofrmReportBalance::TallendofrmReportBalance;
+};
+
+class BareBalance : public frmReportBalance {
+  public:
+    using frmReportBalance::frmReportBalance;
+    using frmReportBalance::grd_nendo_report;
 };
 
 class BareSetSisan : public frmSetSisan {
@@ -1023,6 +1037,84 @@ int run_all(int runs) {
         for (const char* file : {"five.xlsx", "five-copy.xlsx", "bound.xlsx", "Tallendo.xlsx"}) {
             std::filesystem::remove(file);
         }
+    }
+
+    // The yearly report: opening its window, and a year chosen and drawn.
+    {
+        Row open{"open the yearly report window",
+                 {},
+                 {},
+                 "bare layout shown + sqlite3 reads of the years and categories",
+                 "<= 1.5x",
+                 "",
+                 1.5};
+        Row draw{"choose a year in the yearly report (grid drawn)",
+                 {},
+                 {},
+                 "the two GROUP BY statements through sqlite3",
+                 "<= 1.5x",
+                 "",
+                 1.5};
+        auto* main_form = new BenchForm(nullptr);
+        main_form->Show();
+        settle();
+        const std::string year = std::to_string(first_integer(
+            plain, "SELECT Nen FROM Items GROUP BY Nen ORDER BY count(*) DESC LIMIT 1"));
+        for (int i = 0; i <= runs; ++i) {
+            auto t0 = Clock::now();
+            main_form->Disable();
+            auto* w = new BenchBalance(main_form);
+            w->Show();
+            settle();
+            const double a = ms_since(t0);
+
+            const int index = w->cmb_nendo4report->FindString(year);
+            w->cmb_nendo4report->SetSelection(index);
+            t0 = Clock::now();
+            send(w->cmb_nendo4report, wxEVT_COMBOBOX);
+            w->grd_nendo_report->Update();
+            const double d = ms_since(t0);
+            w->Close();
+            settle();
+
+            t0 = Clock::now();
+            plain.step_all(store_sql::kSelectYears.c_str());
+            plain.step_all(
+                "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = 1 ORDER BY HVorder, "
+                "KVorder");
+            plain.step_all(
+                "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = 2 ORDER BY HVorder, "
+                "KVorder");
+            auto* bare = new BareBalance(main_form);
+            bare->Show();
+            settle();
+            const double b = ms_since(t0);
+            bare->Destroy();
+            settle();
+
+            t0 = Clock::now();
+            for (int kind : {1, 2}) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(plain.db, store_sql::kSelectYearSums.c_str(), -1, &st, nullptr);
+                sqlite3_bind_int64(st, 1, std::stoll(year));
+                sqlite3_bind_int(st, 2, kind);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                }
+                sqlite3_finalize(st);
+            }
+            const double q = ms_since(t0);
+            if (i > 0) {
+                open.measured.v.push_back(a);
+                open.bound.v.push_back(b);
+                draw.measured.v.push_back(d);
+                draw.bound.v.push_back(q);
+            }
+        }
+        main_form->Destroy();
+        settle();
+        draw.name += " (" + year + ")";
+        rows.push_back(open);
+        rows.push_back(draw);
     }
 
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);

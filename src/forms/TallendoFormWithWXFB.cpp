@@ -519,3 +519,70 @@ frmReportSisan::frmReportSisan(wxWindow* parent, wxWindowID id, const wxString& 
     btn_export_sisansheet->Bind(wxEVT_BUTTON, &frmReportSisan::btn_export_sisansheetOnButtonClick,
                                 this);
 }
+
+frmReportBalance::frmReportBalance(wxWindow* parent, wxWindowID id, const wxString& title,
+                                   const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* topRow = new wxBoxSizer(wxHORIZONTAL);
+
+    m_panel17 = new wxPanel(this, wxID_ANY);
+    wxBoxSizer* yearSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText19 = new wxStaticText(m_panel17, wxID_ANY, u8("レポートする年度"));
+    yearSizer->Add(m_staticText19, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    cmb_nendo4report = new wxComboBox(m_panel17, wxID_ANY, u8("年度"), wxDefaultPosition,
+                                      wxSize(100, -1), 0, nullptr, wxCB_DROPDOWN);
+    yearSizer->Add(cmb_nendo4report, 0, wxALL, 5);
+    m_panel17->SetSizer(yearSizer);
+    topRow->Add(m_panel17, 0, wxALL, 5);
+
+    topRow->Add(0, 0, 1, wxEXPAND, 5);
+    pnl_to_tbl2sheet = new wxPanel(this, wxID_ANY);
+    wxBoxSizer* exportSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_staticText21 = new wxStaticText(pnl_to_tbl2sheet, wxID_ANY,
+                                      u8("下に表示されているレポートを指定のシート名 ->\n"
+                                         "で作成し、Tallendo.xlsxに書き出します"));
+    exportSizer->Add(m_staticText21, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    txt_sheet_name = new wxTextCtrl(pnl_to_tbl2sheet, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                    wxSize(120, -1));
+    txt_sheet_name->SetToolTip(u8("ここにシート名を入力してください"));
+    exportSizer->Add(txt_sheet_name, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    btn_export2excel = new wxButton(pnl_to_tbl2sheet, wxID_ANY, u8("エクセルシートの作成"));
+    exportSizer->Add(btn_export2excel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    pnl_to_tbl2sheet->SetSizer(exportSizer);
+    pnl_to_tbl2sheet->Disable();
+    topRow->Add(pnl_to_tbl2sheet, 0, wxALL, 5);
+    topRow->Add(0, 0, 1, wxEXPAND, 5);
+    frameSizer->Add(topRow, 0, wxEXPAND, 5);
+
+    lbl_report_nendo = new wxStaticText(this, wxID_ANY, u8("2021年度の費目別収支"));
+    frameSizer->Add(lbl_report_nendo, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    grd_nendo_report = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(1200, -1));
+    grd_nendo_report->CreateGrid(0, 14);
+    grd_nendo_report->EnableEditing(false);
+    grd_nendo_report->EnableGridLines(true);
+    grd_nendo_report->EnableDragGridSize(true);
+    grd_nendo_report->SetMargins(0, 0);
+    grd_nendo_report->EnableDragColMove(false);
+    grd_nendo_report->EnableDragColSize(true);
+    grd_nendo_report->EnableDragRowSize(true);
+    grd_nendo_report->SetColLabelSize(30);
+    grd_nendo_report->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
+    grd_nendo_report->SetRowLabelSize(0);
+    grd_nendo_report->SetDefaultCellAlignment(wxALIGN_RIGHT, wxALIGN_CENTER);
+    const char* const labels[] = {"費目\u3000項目", "１月",   "２月",   "３月",  "４月",
+                                  "５月",           "６月",   "７月",   "８月",  "９月",
+                                  "１０月",         "１１月", "１２月", "年合計"};
+    for (int c = 0; c < 14; ++c) grd_nendo_report->SetColLabelValue(c, u8(labels[c]));
+    frameSizer->Add(grd_nendo_report, 1, wxALL, 5);
+
+    SetSizer(frameSizer);
+    Layout();
+    CentreOnScreen(wxBOTH);
+
+    Bind(wxEVT_CLOSE_WINDOW, &frmReportBalance::frmReportBalanceOnClose, this);
+    cmb_nendo4report->Bind(wxEVT_COMBOBOX, &frmReportBalance::cmb_nendo4reportOnCombobox, this);
+    btn_export2excel->Bind(wxEVT_BUTTON, &frmReportBalance::btn_export2excelOnButtonClick, this);
+}

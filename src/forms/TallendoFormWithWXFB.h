@@ -8,6 +8,7 @@
 #include <wx/combobox.h>
 #include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -191,4 +192,30 @@ class frmReportSisan : public wxFrame {
     virtual void frmReportSisanOnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void ltbl_report_sisanOnListItemSelected(wxListEvent& event) { event.Skip(); }
     virtual void btn_export_sisansheetOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+};
+
+// The yearly category balance report window.
+class frmReportBalance : public wxFrame {
+  public:
+    explicit frmReportBalance(wxWindow* parent, wxWindowID id = wxID_ANY,
+                              const wxString& title = wxString::FromUTF8("費目別収支のレポート"),
+                              const wxPoint& pos = wxDefaultPosition,
+                              const wxSize& size = wxSize(1230, 600),
+                              long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    ~frmReportBalance() override = default;
+
+  protected:
+    wxPanel* m_panel17;
+    wxStaticText* m_staticText19;
+    wxComboBox* cmb_nendo4report;
+    wxPanel* pnl_to_tbl2sheet;
+    wxStaticText* m_staticText21;
+    wxTextCtrl* txt_sheet_name;
+    wxButton* btn_export2excel;
+    wxStaticText* lbl_report_nendo;
+    wxGrid* grd_nendo_report;
+
+    virtual void frmReportBalanceOnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void cmb_nendo4reportOnCombobox(wxCommandEvent& event) { event.Skip(); }
+    virtual void btn_export2excelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
 };

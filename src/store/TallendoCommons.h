@@ -90,6 +90,10 @@ struct HimokuWhere {
     static HimokuWhere id(int64_t v) { return {Column::Id, v}; }
 };
 
+// One row of the yearly sums: position 0 the subcategory's Id, 1 to 12 the
+// months (none where the month has no entry), 13 the whole year.
+using YearSums = std::array<std::optional<int64_t>, 14>;
+
 // One row of the yearly report's name lists: (Id, Namae, Ucount).
 struct HimokuIdNamae {
     int64_t Id = 0;

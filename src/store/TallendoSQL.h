@@ -4,7 +4,7 @@
 // The implementation is split by area: TallendoSQL.cpp (connection, actions,
 // counts, asset cache), TallendoSQL_items.cpp (entries, balances, last-used
 // values), TallendoSQL_sisan.cpp (asset writes), TallendoSQL_himoku.cpp
-// (categories).
+// (categories), TallendoSQL_yearly.cpp (the yearly report's sums).
 #pragma once
 
 #include <SQLiteCpp/Database.h>
@@ -139,6 +139,15 @@ class TallendoSQL {
     std::optional<rcdLastItems> select_lastitem(int64_t himoku_id);
     void insert_lastItem(const rcdLastItems& r);
     void update_lastitem(const rcdLastItems& r);
+
+    // --- the yearly report's sums; they touch no cache ---
+    // Every distinct year of the entries, ascending.
+    std::vector<int64_t> read_nen_from_items();
+    // For the year `nen_s` (decimal text): per subcategory that has entries
+    // of the kind, its Id, the sums of months 1 to 12 (none where a month has
+    // no entry) and of the year. Expense rows first, income rows second.
+    std::pair<std::vector<YearSums>, std::vector<YearSums>> read_items_sum_kingaku_of_nen(
+        const std::string& nen_s);
 
     // Changes whenever ItemsTblValues is replaced or changed, so a window can
     // tell whether the list it drew still stands for what the cache holds.

@@ -56,6 +56,20 @@ const std::string kSelectCounterpartAssets =
     "SELECT DISTINCT SisanNo FROM Items WHERE IdouSisanNo = ?";
 const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
 
+const std::string kSelectYears = "SELECT DISTINCT Nen FROM Items ORDER BY Nen";
+
+// One statement per kind: SQLite groups and sums through the index on
+// (Nen, SyubetuNo, HimokuNo, Tuki, Kingaku), in HimokuNo order.
+const std::string kSelectYearSums = [] {
+    std::string sql = "SELECT HimokuNo";
+    for (int m = 1; m <= 12; ++m) {
+        sql += ", sum(CASE WHEN Tuki = " + std::to_string(m) + " THEN Kingaku END)";
+    }
+    return sql +
+           ", sum(Kingaku) FROM Items WHERE Nen = ? AND SyubetuNo = ?"
+           " AND HimokuNo IN (SELECT Id FROM Himoku) GROUP BY HimokuNo";
+}();
+
 std::string max_id_statement(int table_idx) {
     return std::string("SELECT MAX(Id) FROM ") + table_name[table_idx];
 }

@@ -31,6 +31,10 @@ extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
 extern const std::string kSelectCounterpartAssets;
 // An asset's entries and the other halves of its transfers. Bound: the asset twice.
 extern const std::string kDeleteItemsOfAsset;
+extern const std::string kSelectYears;
+// The sums of one year and kind per subcategory that still exists. Bound:
+// the year, the kind.
+extern const std::string kSelectYearSums;
 // The highest Id of a table (by table index).
 std::string max_id_statement(int table_idx);
 // The totals an asset's balance is made of: kinds 2 and 4, then 1 and 3.

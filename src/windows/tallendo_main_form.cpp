@@ -12,6 +12,7 @@
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_himoku.h"
+#include "windows/tallendo_frm_reportbalance.h"
 #include "windows/tallendo_frm_reportsisan.h"
 #include "windows/tallendo_frm_setsisan.h"
 
@@ -466,6 +467,12 @@ void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
 void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
     Disable();
     auto* window = new TallendofrmReportSisan(this);
+    window->Show();
+}
+
+void TallendoForm::mnuReportBalanceOnMenuSelection(wxCommandEvent& /*event*/) {
+    Disable();
+    auto* window = new TallendofrmReportBalance(this);
     window->Show();
 }
 

@@ -49,6 +49,7 @@ class TallendoForm : public frmMain {
     void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
+    void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) override;
     void mnu_aboutOnMenuSelection(wxCommandEvent& event) override;
 
     wxString png_file;

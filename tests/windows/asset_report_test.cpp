@@ -9,6 +9,7 @@
 
 #include "main_window_fixture.h"
 #include "windows/tallendo_frm_reportsisan.h"
+#include "workbook_check.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -23,28 +24,6 @@ class ReportProbe : public TallendofrmReportSisan {
     using TallendofrmReportSisan::selected_sisan_id;
     using TallendofrmReportSisan::txt_sheet_name;
 };
-
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Runs a Python script with Debian's python3, where openpyxl is installed,
-// and returns what it printed.
-std::string python(const std::filesystem::path& dir, const std::string& script) {
-    const std::filesystem::path file = dir / "check.py";
-    std::ofstream(file) << script;
-    const std::string command = "cd '" + dir.string() + "' && /usr/bin/python3 check.py 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
 
 // Each sheet as "name:" and its rows, every cell as repr(value) with its type
 // name; then the widths of columns A to G of the last sheet.
