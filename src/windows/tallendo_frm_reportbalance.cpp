@@ -53,7 +53,6 @@ void TallendofrmReportBalance::draw_block(int first_row, const std::vector<Himok
     for (size_t k = 0; k < triples.size(); ++k) {
         const int row = first_row + static_cast<int>(k);
         const HimokuIdNamae& t = triples[k];
-        grd_nendo_report->SetCellAlignment(row, 0, wxALIGN_CENTER, wxALIGN_CENTER);
         grd_nendo_report->SetCellValue(row, 0, to_wx(t.Namae));
         if (t.Ucount > 0) {
             grd_nendo_report->SetCellBackgroundColour(row, 0, kGrey);
@@ -72,8 +71,10 @@ void TallendofrmReportBalance::draw_block(int first_row, const std::vector<Himok
 
 void TallendofrmReportBalance::draw_total_row(int row, const char* label,
                                               const std::array<int64_t, 13>& totals) {
-    for (int c = 0; c < 14; ++c) grd_nendo_report->SetCellBackgroundColour(row, c, kGrey);
-    grd_nendo_report->SetCellAlignment(row, 0, wxALIGN_CENTER, wxALIGN_CENTER);
+    // One shared attribute greys the whole row.
+    auto* grey = new wxGridCellAttr;
+    grey->SetBackgroundColour(kGrey);
+    grd_nendo_report->SetRowAttr(row, grey);
     grd_nendo_report->SetCellValue(row, 0, u8(label));
     for (int c = 1; c <= 13; ++c) grd_nendo_report->SetCellValue(row, c, number(totals[c - 1]));
 }
@@ -112,7 +113,11 @@ void TallendofrmReportBalance::draw_report_balance(const wxString& nen_s,
     }
     grd_nendo_report->AppendRows(income_rows + expense_rows + 7);
     grd_nendo_report->SetColSize(0, 120);
-    grd_nendo_report->SetCellAlignment(0, 0, wxALIGN_CENTER, wxALIGN_CENTER);
+    // Every text of the first column is centred: one attribute for the column
+    // instead of one per cell.
+    auto* centred = new wxGridCellAttr;
+    centred->SetAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
+    grd_nendo_report->SetColAttr(0, centred);
     grd_nendo_report->SetCellValue(0, 0, u8("費目/項目"));
     for (int m = 1; m <= 12; ++m) grd_nendo_report->SetColLabelValue(m, number(m) + u8("月"));
     grd_nendo_report->SetColLabelValue(13, u8("年間合計"));
