@@ -14,6 +14,8 @@ class TallendoApp : public wxApp {
         try {
             auto* form = new TallendoForm(nullptr);
             form->Show();
+            // Once the window is up and drawn, so the copy never delays it.
+            form->CallAfter([form] { form->start_daily_backup(); });
         } catch (...) {
             handle_current_exception();
             std::exit(1);  // a book that cannot be worked on: nothing to show

@@ -6,6 +6,7 @@
 #include <wx/version.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ui_support/amount_text.h"
 #include "ui_support/resource_path.h"
@@ -41,6 +42,32 @@ TallendoForm::TallendoForm(wxWindow* parent) : frmMain(parent), tallendosql(stor
     tblItems->SetAttrSource([this](long row) { return row_colour(row); });
     cldData->SetDate(today_date());
     form_init();
+}
+
+TallendoForm::~TallendoForm() {
+    // A copy still running stops here, before the window it reports to goes.
+    daily_backup_.reset();
+}
+
+void TallendoForm::start_daily_backup(BackupPace pace) {
+    if (daily_backup_) return;
+    // The store opened the book in the working folder; the copy goes beside it.
+    const std::filesystem::path here = std::filesystem::current_path();
+    const wxDateTime today = today_date();
+    daily_backup_ = std::make_unique<DailyBackup>(
+        (here / "Tallendo.db").string(), here / kBackupFolderName, today.GetYear(),
+        static_cast<int>(today.GetMonth()) + 1, today.GetDay(),
+        [this](std::optional<std::string> error) {
+            if (!error) return;
+            // Called on the copying thread: the notice waits for the window's.
+            CallAfter([message = *error] {
+                notice("今日のバックアップを作成できませんでした（" + message +
+                           "）。家計簿はそのまま使えます。",
+                       std::string("バックアップ"));
+            });
+        },
+        std::move(pace));
+    daily_backup_->start();
 }
 
 std::optional<int64_t> TallendoForm::isint(const wxString& s) {

@@ -5,19 +5,21 @@
 #include <wx/aboutdlg.h>
 #include <wx/listbase.h>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
+#include "store/book_backup.h"
 #include "ui_support/wx_store_ui.h"
 #include "windows/entry_form_check.h"
 
 class TallendoForm : public frmMain {
   public:
     explicit TallendoForm(wxWindow* parent);
-    ~TallendoForm() override = default;
+    ~TallendoForm() override;
 
     // Back to the starting state after another window changed the book.
     void init_table();
@@ -29,6 +31,11 @@ class TallendoForm : public frmMain {
     static std::optional<int64_t> isint(const wxString& s);
 
     wxAboutDialogInfo about_info() const;
+
+    // Starts today's copy of the book into Tallendo-backups beside it, unless
+    // it was made already. The program calls it once the window is shown; a
+    // copy that fails is told in a notice and the program goes on.
+    void start_daily_backup(BackupPace pace = {});
 
   private:
     WxStoreUi store_ui_;  // before tallendosql: the store speaks through it
@@ -57,6 +64,7 @@ class TallendoForm : public frmMain {
     std::optional<rcdSisan> selectedSisan;
     int selectedItemRowNoInTbl = -1;
     std::vector<std::pair<int64_t, wxString>> cmbHimokuItems;
+    std::unique_ptr<DailyBackup> daily_backup_;
 
   private:
     wxString items_cell_text(long row, long column) const;

@@ -29,6 +29,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::cldData;
     using TallendoForm::cmbHimoku;
     using TallendoForm::cmbHimokuItems;
+    using TallendoForm::daily_backup_;
     using TallendoForm::lblSisanGoukei;
     using TallendoForm::lblSisanmei;
     using TallendoForm::lblToday;

@@ -1,0 +1,218 @@
+#include "store/book_backup.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kReasonFolder = "フォルダ Tallendo-backups を作成できません";
+const char* const kReasonFull = "ディスクの空きが足りません";
+const char* const kReasonWrite = "フォルダ Tallendo-backups に書き込めません";
+const char* const kReasonRead = "家計簿を読み込めません";
+
+std::string reason_of_errno(int err) {
+    return (err == ENOSPC || err == EDQUOT) ? kReasonFull : kReasonWrite;
+}
+
+std::string reason_of_sqlite(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return kReasonFull;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return kReasonRead;
+        default:
+            return kReasonWrite;
+    }
+}
+
+// Flushes a file or a folder to the disk; the errno on failure, else 0.
+int sync_path(const fs::path& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    return err;
+}
+
+// Closes what the copy opened, in any state it was left in.
+struct CopyHandles {
+    sqlite3* source = nullptr;
+    sqlite3* dest = nullptr;
+    sqlite3_backup* backup = nullptr;
+
+    ~CopyHandles() { close(); }
+
+    // The first error met while closing, else SQLITE_OK.
+    int close() {
+        int rc = SQLITE_OK;
+        if (backup != nullptr) rc = sqlite3_backup_finish(backup);
+        backup = nullptr;
+        if (dest != nullptr) {
+            const int closed = sqlite3_close(dest);
+            if (rc == SQLITE_OK) rc = closed;
+        }
+        dest = nullptr;
+        if (source != nullptr) sqlite3_close(source);
+        source = nullptr;
+        return rc;
+    }
+};
+
+bool is_backup_name(const std::string& name) {
+    // Tallendo-YYYY-MM-DD.db, nothing more and nothing less.
+    static const std::string pattern = "Tallendo-####-##-##.db";
+    if (name.size() != pattern.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (pattern[i] == '#') {
+            if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+        } else if (name[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string backup_file_name(int year, int month, int day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Tallendo-%04d-%02d-%02d.db", year, month, day);
+    return text;
+}
+
+void remove_old_backups(const fs::path& folder, std::size_t keep) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (is_backup_name(name) && it->is_regular_file(ec)) names.push_back(name);
+    }
+    if (names.size() <= keep) return;
+    // The fixed-width date makes the names sort by date.
+    std::sort(names.begin(), names.end(), std::greater<>());
+    for (size_t i = keep; i < names.size(); ++i) fs::remove(folder / names[i], ec);
+}
+
+DailyBackup::DailyBackup(std::string book_path, fs::path folder, int year, int month, int day,
+                         Done done, BackupPace pace)
+    : book_path_(std::move(book_path)),
+      folder_(std::move(folder)),
+      final_path_(folder_ / backup_file_name(year, month, day)),
+      partial_path_(folder_ / ("." + backup_file_name(year, month, day) + ".partial")),
+      done_(std::move(done)),
+      pace_(std::move(pace)) {
+    pace_.pages_per_step = std::max(pace_.pages_per_step, 1);
+}
+
+DailyBackup::~DailyBackup() {
+    {
+        std::lock_guard<std::mutex> lock(pause_mutex_);
+        stop_ = true;
+    }
+    pause_cv_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    // The copying thread removes it when it stops; this covers a thread that
+    // ended in between. Once renamed, the temporary name no longer exists.
+    remove_partial();
+}
+
+void DailyBackup::start() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this] { run(); });
+}
+
+void DailyBackup::wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void DailyBackup::pause() {
+    std::unique_lock<std::mutex> lock(pause_mutex_);
+    pause_cv_.wait_for(lock, pace_.pause, [this] { return stopping(); });
+}
+
+void DailyBackup::remove_partial() const {
+    std::error_code ec;
+    fs::remove(partial_path_, ec);
+    fs::remove(fs::path(partial_path_.string() + "-journal"), ec);
+}
+
+void DailyBackup::run() {
+    std::optional<std::string> error;
+    try {
+        error = copy();
+    } catch (const std::exception&) {
+        // A file system call that threw (out of memory, a path it refused).
+        error = kReasonWrite;
+    }
+    if (stopping()) {
+        remove_partial();
+        return;
+    }
+    if (error) remove_partial();
+    if (done_) done_(std::move(error));
+}
+
+std::optional<std::string> DailyBackup::copy() {
+    std::error_code ec;
+    // Today's copy is made once; a later start the same day leaves it be.
+    if (fs::exists(final_path_, ec)) return std::nullopt;
+
+    fs::create_directories(folder_, ec);
+    if (ec || !fs::is_directory(folder_, ec)) return kReasonFolder;
+    remove_partial();  // left by a copy that was cut off (power loss)
+
+    CopyHandles h;
+    // A connection of its own: the store's connection and its lock on the
+    // book are never touched, and read-only it cannot change the book.
+    if (sqlite3_open_v2(book_path_.c_str(), &h.source, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        return kReasonRead;
+    }
+    int rc = sqlite3_open_v2(partial_path_.c_str(), &h.dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return reason_of_sqlite(rc);
+    // The temporary file is thrown away on any failure, so it needs no journal;
+    // it is flushed once, whole, before it is renamed.
+    rc = sqlite3_exec(h.dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) return reason_of_sqlite(rc);
+
+    h.backup = sqlite3_backup_init(h.dest, "main", h.source, "main");
+    if (h.backup == nullptr) return reason_of_sqlite(sqlite3_errcode(h.dest));
+
+    // The book is read-locked only inside a step, so the user's writes wait
+    // at most one step; a write between steps makes the copy start over.
+    for (;;) {
+        if (stopping()) return std::nullopt;
+        rc = sqlite3_backup_step(h.backup, pace_.pages_per_step);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+            return reason_of_sqlite(rc);
+        }
+        if (pace_.after_step) pace_.after_step();
+        pause();
+    }
+    rc = h.close();
+    if (rc != SQLITE_OK) return reason_of_sqlite(rc);
+    if (stopping()) return std::nullopt;
+
+    if (const int err = sync_path(partial_path_, false)) return reason_of_errno(err);
+    if (::rename(partial_path_.c_str(), final_path_.c_str()) != 0) return reason_of_errno(errno);
+    // The rename itself is made durable before old copies go.
+    if (const int err = sync_path(folder_, true)) return reason_of_errno(err);
+
+    remove_old_backups(folder_);
+    return std::nullopt;
+}

@@ -1,0 +1,85 @@
+// The daily copy of the book: once a day a consistent copy of Tallendo.db is
+// written into a folder beside it, and the newest copies are kept.
+//
+// The copy reads the book through a read-only connection of its own, a few
+// pages at a time, so the book's own connection can write between the steps.
+// A copy is written under a hidden temporary name and renamed only when it is
+// complete and on disk: a name of the form Tallendo-YYYY-MM-DD.db always
+// holds a whole book.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+// How fast the copy goes: pages per step and the pause after each step, short
+// enough for a write to wait little. `after_step` runs on the copying thread
+// after each step, with no lock on the book held; tests use it to act while a
+// copy is half done.
+struct BackupPace {
+    int pages_per_step = 256;
+    std::chrono::milliseconds pause{5};
+    std::function<void()> after_step;
+};
+
+class DailyBackup {
+  public:
+    // Called once on the copying thread when the copy ends: no error when
+    // today's copy is on disk (written now or earlier today), else why it
+    // could not be made, in words for the user. Not called when the copy is
+    // stopped by the destructor.
+    using Done = std::function<void(std::optional<std::string> error)>;
+
+    DailyBackup(std::string book_path, std::filesystem::path folder, int year, int month, int day,
+                Done done, BackupPace pace = {});
+    // Stops a copy still running, waits for its thread and removes its
+    // temporary file: nothing is left under a copy's final name half written.
+    ~DailyBackup();
+    DailyBackup(const DailyBackup&) = delete;
+    DailyBackup& operator=(const DailyBackup&) = delete;
+
+    // Starts the copy on a thread of its own; a second call does nothing.
+    void start();
+    // Waits until the copy has ended (after `done` has run).
+    void wait();
+
+    const std::filesystem::path& final_path() const { return final_path_; }
+    const std::filesystem::path& partial_path() const { return partial_path_; }
+
+  private:
+    void run();
+    std::optional<std::string> copy();
+    bool stopping() const { return stop_.load(); }
+    void pause();
+    void remove_partial() const;
+
+    std::string book_path_;
+    std::filesystem::path folder_;
+    std::filesystem::path final_path_;
+    std::filesystem::path partial_path_;
+    Done done_;
+    BackupPace pace_;
+
+    std::atomic<bool> stop_{false};
+    std::mutex pause_mutex_;
+    std::condition_variable pause_cv_;
+    std::thread worker_;
+};
+
+// The folder's name, beside the book.
+inline constexpr const char* kBackupFolderName = "Tallendo-backups";
+
+// "Tallendo-2024-03-09.db"
+std::string backup_file_name(int year, int month, int day);
+
+// Removes all but the `keep` newest copies in `folder`, by the date in their
+// names. Only files named exactly Tallendo-YYYY-MM-DD.db are counted or
+// removed; anything else in the folder is the user's and stays.
+void remove_old_backups(const std::filesystem::path& folder, std::size_t keep = 10);

@@ -1,0 +1,306 @@
+// The daily copy of the book: a whole, readable copy under the day's name or
+// nothing at all, once a day, the newest ten kept, the user's own files and
+// the book left alone, and the book's writes never held up by the copy.
+#include <SQLiteCpp/Transaction.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <sstream>
+
+#include "store/book_backup.h"
+#include "store_test_book.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> folder_listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every row of every table of the database at `path`, as text.
+std::string all_rows(const fs::path& path) {
+    SQLite::Database db(path.string(), SQLite::OPEN_READONLY);
+    std::vector<std::string> tables;
+    {
+        SQLite::Statement t(db,
+                            "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        while (t.executeStep()) tables.push_back(t.getColumn(0).getString());
+    }
+    std::string out;
+    for (const auto& table : tables) {
+        SQLite::Statement q(db, "SELECT * FROM " + table + " ORDER BY Id");
+        out += table + ":\n";
+        while (q.executeStep()) {
+            for (int i = 0; i < q.getColumnCount(); ++i) {
+                const SQLite::Column c = q.getColumn(i);
+                out += c.isNull() ? std::string("NULL") : c.getString();
+                out += '\t';
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::string integrity(const fs::path& path) {
+    SQLite::Database db(path.string(), SQLite::OPEN_READONLY);
+    return db.execAndGet("PRAGMA integrity_check").getString();
+}
+
+// `count` expenses on 財布 written in one transaction: a book of many pages.
+void add_entries(const TempBook& book, int count) {
+    SQLite::Database db = book.open();
+    SQLite::Transaction tx(db);
+    SQLite::Statement q(db,
+                        "INSERT INTO Items VALUES (?, '2021/7/9', 2021, 7, 9, 1, 1, 12, NULL, -1,"
+                        " ?, 'お昼ごはんと夕方の買い物のメモ')");
+    for (int i = 0; i < count; ++i) {
+        q.reset();
+        q.bind(1, int64_t{1000} + i);
+        q.bind(2, int64_t{100} + i);
+        q.exec();
+    }
+    tx.commit();
+}
+
+// The book with the store open on it, as while the program runs.
+class DailyBackupTest : public ::testing::Test {
+  protected:
+    fs::path folder() const { return on_book.book.dir() / kBackupFolderName; }
+    const TempBook& book() const { return on_book.book; }
+
+    // Runs a copy for the day to its end; the error it reported, if any.
+    std::optional<std::string> run_copy(int year, int month, int day, BackupPace pace = {}) {
+        std::optional<std::string> reported;
+        int calls = 0;
+        {
+            DailyBackup backup(
+                book().db_path(), folder(), year, month, day,
+                [&](std::optional<std::string> error) {
+                    reported = std::move(error);
+                    ++calls;
+                },
+                std::move(pace));
+            backup.start();
+            backup.wait();
+        }
+        EXPECT_EQ(calls, 1);
+        return reported;
+    }
+
+    StoreOnBook on_book;
+};
+
+// ---------------------------------------------------------------- the copy
+
+TEST_F(DailyBackupTest, WritesAWholeCopyOfTheBookUnderTheDaysName) {
+    add_entries(book(), 500);
+    const auto error = run_copy(2024, 3, 9, BackupPace{4, std::chrono::milliseconds(0), {}});
+    ASSERT_FALSE(error) << *error;
+
+    const fs::path copy = folder() / "Tallendo-2024-03-09.db";
+    EXPECT_THAT(folder_listing(folder()), ElementsAre("Tallendo-2024-03-09.db"));
+    EXPECT_EQ(integrity(copy), "ok");
+    EXPECT_EQ(all_rows(copy), all_rows(book().db_path()));
+    EXPECT_EQ(SQLite::Database(copy.string()).execAndGet("SELECT count(*) FROM Items").getInt(),
+              501);
+}
+
+TEST_F(DailyBackupTest, ASecondStartTheSameDayWritesNothing) {
+    ASSERT_FALSE(run_copy(2024, 3, 9));
+    const fs::path copy = folder() / "Tallendo-2024-03-09.db";
+    const std::string bytes = file_bytes(copy);
+    const auto mtime = fs::last_write_time(copy);
+
+    // The book changes, yet today's copy stays as the day's first start made it.
+    add_entries(book(), 3);
+    EXPECT_FALSE(run_copy(2024, 3, 9));
+    EXPECT_EQ(file_bytes(copy), bytes);
+    EXPECT_EQ(fs::last_write_time(copy), mtime);
+    EXPECT_THAT(folder_listing(folder()), ElementsAre("Tallendo-2024-03-09.db"));
+
+    // The next day has a copy of its own, with the new rows.
+    ASSERT_FALSE(run_copy(2024, 3, 10));
+    EXPECT_EQ(all_rows(folder() / "Tallendo-2024-03-10.db"), all_rows(book().db_path()));
+}
+
+// ---------------------------------------------------------------- rotation
+
+// Copies dated 2023-01-01 .. 2023-12-01, and files that only look like copies.
+void fill_with_old_copies(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (int month = 1; month <= 12; ++month) {
+        write_file(folder / backup_file_name(2023, month, 1), "old copy");
+    }
+    for (const char* foreign : {"notes.txt", "Tallendo-2024-01-01.db.bak", "Tallendo-2020-1-1.db",
+                                ".Tallendo-2019-01-01.db.partial", "tallendo-2019-01-01.db"}) {
+        write_file(folder / foreign, "the user's");
+    }
+    fs::create_directory(folder / "Tallendo-2018-01-01.db");  // a folder, not a copy
+}
+
+const std::vector<std::string> kForeign{".Tallendo-2019-01-01.db.partial",
+                                        "Tallendo-2018-01-01.db",
+                                        "Tallendo-2020-1-1.db",
+                                        "Tallendo-2024-01-01.db.bak",
+                                        "notes.txt",
+                                        "tallendo-2019-01-01.db"};
+
+std::vector<std::string> with_foreign(std::vector<std::string> copies) {
+    copies.insert(copies.end(), kForeign.begin(), kForeign.end());
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+TEST_F(DailyBackupTest, RotationKeepsTheTenNewestCopiesAndNothingElseIsTouched) {
+    fill_with_old_copies(folder());
+    remove_old_backups(folder());
+    EXPECT_THAT(folder_listing(folder()),
+                ElementsAreArray(with_foreign(
+                    {"Tallendo-2023-03-01.db", "Tallendo-2023-04-01.db", "Tallendo-2023-05-01.db",
+                     "Tallendo-2023-06-01.db", "Tallendo-2023-07-01.db", "Tallendo-2023-08-01.db",
+                     "Tallendo-2023-09-01.db", "Tallendo-2023-10-01.db", "Tallendo-2023-11-01.db",
+                     "Tallendo-2023-12-01.db"})));
+    for (const auto& name : kForeign) {
+        if (name != "Tallendo-2018-01-01.db") {
+            EXPECT_EQ(file_bytes(folder() / name), "the user's");
+        }
+    }
+}
+
+TEST_F(DailyBackupTest, ANewCopyPushesOutTheOldestOnceItIsComplete) {
+    fill_with_old_copies(folder());
+    ASSERT_FALSE(run_copy(2024, 2, 1));
+    EXPECT_THAT(folder_listing(folder()),
+                ElementsAreArray(with_foreign(
+                    {"Tallendo-2023-04-01.db", "Tallendo-2023-05-01.db", "Tallendo-2023-06-01.db",
+                     "Tallendo-2023-07-01.db", "Tallendo-2023-08-01.db", "Tallendo-2023-09-01.db",
+                     "Tallendo-2023-10-01.db", "Tallendo-2023-11-01.db", "Tallendo-2023-12-01.db",
+                     "Tallendo-2024-02-01.db"})));
+    EXPECT_EQ(integrity(folder() / "Tallendo-2024-02-01.db"), "ok");
+}
+
+TEST_F(DailyBackupTest, AFailedCopyRemovesNoOldCopy) {
+    fill_with_old_copies(folder());
+    const std::vector<std::string> before = folder_listing(folder());
+    // A book file that is not a database cannot be copied.
+    on_book.store.reset();
+    write_file(book().db_path(), std::string(8192, 'x'));
+
+    const auto error = run_copy(2024, 2, 1);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "家計簿を読み込めません");
+    EXPECT_EQ(folder_listing(folder()), before);
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(DailyBackupTest, AFolderThatCannotBeMadeIsReportedAndTheBookIsUntouched) {
+    on_book.store.reset();  // nothing of the program's writes to the book meanwhile
+    const std::string book_before = file_bytes(book().db_path());
+    write_file(folder(), "a file where the folder should be");
+
+    const auto error = run_copy(2024, 3, 9);
+    ASSERT_TRUE(error);
+    EXPECT_THAT(*error, HasSubstr("Tallendo-backups"));
+    EXPECT_EQ(file_bytes(book().db_path()), book_before);
+    EXPECT_EQ(file_bytes(folder()), "a file where the folder should be");
+    EXPECT_THAT(folder_listing(book().dir()), ElementsAre("Tallendo-backups", "Tallendo.db"));
+}
+
+// ---------------------------------------------------------------- never in the way
+
+TEST_F(DailyBackupTest, ClosingDuringACopyLeavesNeitherAPartialNorAFinalFile) {
+    add_entries(book(), 20000);
+    std::promise<void> first_step;
+    std::atomic<bool> signalled{false};
+    std::atomic<int> done_calls{0};
+    auto backup = std::make_unique<DailyBackup>(
+        book().db_path(), folder(), 2024, 3, 9, [&](std::optional<std::string>) { ++done_calls; },
+        BackupPace{1, std::chrono::milliseconds(20), [&] {
+                       if (!signalled.exchange(true)) first_step.set_value();
+                   }});
+    backup->start();
+    // Only a guard against a hang: the first step comes at once.
+    ASSERT_EQ(first_step.get_future().wait_for(std::chrono::seconds(10)),
+              std::future_status::ready);
+    EXPECT_TRUE(fs::exists(backup->partial_path()));
+
+    backup.reset();  // as the program's closing does
+    EXPECT_EQ(done_calls, 0);
+    EXPECT_THAT(folder_listing(folder()), ElementsAre());
+}
+
+TEST_F(DailyBackupTest, TheBookIsWrittenWhileACopyRuns) {
+    add_entries(book(), 2000);
+    std::promise<void> first_step;
+    std::promise<void> written;
+    std::shared_future<void> written_f = written.get_future().share();
+    std::atomic<bool> signalled{false};
+    std::future<void> first_step_f = first_step.get_future();
+    std::optional<std::string> reported{"not called"};
+
+    DailyBackup backup(
+        book().db_path(), folder(), 2024, 3, 9,
+        [&](std::optional<std::string> error) { reported = std::move(error); },
+        BackupPace{1, std::chrono::milliseconds(0), [&] {
+                       // Half way through the copy, the copy waits for the write.
+                       if (!signalled.exchange(true)) {
+                           first_step.set_value();
+                           written_f.wait();
+                       }
+                   }});
+    backup.start();
+    ASSERT_EQ(first_step_f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+    // Another program's write, with a short busy timeout.
+    std::string write_error;
+    try {
+        SQLite::Database db(book().db_path(), SQLite::OPEN_READWRITE);
+        db.setBusyTimeout(1000);
+        db.exec(
+            "INSERT INTO Items VALUES (99999, '2024/3/9', 2024, 3, 9, 1, 1, 12, NULL, -1, 777,"
+            " '')");
+    } catch (const std::exception& e) {
+        write_error = e.what();
+    }
+    written.set_value();
+    backup.wait();
+
+    EXPECT_EQ(write_error, "");
+    ASSERT_FALSE(reported) << *reported;
+    // The copy started over after the write and holds the book as it now is.
+    const fs::path copy = backup.final_path();
+    EXPECT_EQ(integrity(copy), "ok");
+    EXPECT_EQ(all_rows(copy), all_rows(book().db_path()));
+    EXPECT_EQ(SQLite::Database(copy.string())
+                  .execAndGet("SELECT count(*) FROM Items WHERE Id = 99999")
+                  .getInt(),
+              1);
+}
+
+}  // namespace

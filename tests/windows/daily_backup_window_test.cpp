@@ -1,0 +1,50 @@
+// Today's copy of the book as the main window makes it: beside the book, on
+// the fixed day, and a copy that cannot be made told once in a notice, the
+// window going on.
+#include <SQLiteCpp/Database.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using DailyBackupWindowTest = MainWindowTest;
+
+TEST_F(DailyBackupWindowTest, TodaysCopyIsWrittenBesideTheBookWithoutANotice) {
+    rows.asset(1, "財布", 1000, 1000);
+    open_window().start_daily_backup();
+    form().daily_backup_->wait();
+    wxTheApp->ProcessPendingEvents();  // a notice here would fail the test
+
+    const fs::path copy = book.dir() / "Tallendo-backups" / "Tallendo-2021-07-19.db";
+    ASSERT_TRUE(fs::is_regular_file(copy));
+    SQLite::Database db(copy.string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    EXPECT_EQ(db.execAndGet("SELECT Namae FROM Sisan WHERE Id = 1").getString(), "財布");
+}
+
+TEST_F(DailyBackupWindowTest, ACopyThatCannotBeMadeIsToldAndTheWindowGoesOn) {
+    rows.asset(1, "財布", 1000, 1000);
+    std::ofstream(book.dir() / "Tallendo-backups") << "not a folder";
+    open_window().start_daily_backup();
+    form().daily_backup_->wait();
+    wxTEST_DIALOG(
+        wxTheApp->ProcessPendingEvents(),
+        ExpectBox::notice("今日のバックアップを作成できませんでした（フォルダ "
+                          "Tallendo-backups を作成できません）。家計簿はそのまま使えます。",
+                          "バックアップ"));
+
+    // The window still records entries.
+    select_asset(0);
+    choose(form().rbtnBtype, 0);
+    pick(form().cmbHimoku, 0);
+    form().txtKingaku->SetValue("300");
+    click(form().btnDataOk);
+    EXPECT_EQ(rows.zankin(1), 700);
+}
+
+}  // namespace
