@@ -20,6 +20,7 @@
 #include <wx/testing.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +30,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/TallendoFormWithWXFB.h"
+#include "store/book_backup.h"
 #include "store/store_sql.h"
 #include "ui_support/program_setup.h"
 #include "windows/tallendo_frm_himoku.h"
@@ -1121,6 +1124,52 @@ int run_all(int runs) {
         rows.push_back(open);
         rows.push_back(draw);
         rows.push_back(paint);
+    }
+
+    // A new expense while the daily copy runs, beside the same expense
+    // without one: the copy must not keep the write waiting.
+    {
+        Row r{"new expense while the daily copy of the book runs",
+              {},
+              {},
+              "the same new expense without a copy",
+              "<= bound + 100 ms",
+              ""};
+        auto* main_form = new BenchForm(nullptr);
+        main_form->Show();
+        settle();
+        select_row(main_form->tblSisan, row_of_asset(*main_form, big));
+        main_form->txtKingaku->ChangeValue("700");
+        settle();
+        const std::filesystem::path here = std::filesystem::current_path();
+        for (int i = 0; i <= runs; ++i) {
+            std::atomic<int> steps{0};
+            BackupPace pace;
+            pace.after_step = [&steps] { ++steps; };
+            // A day of its own for each run, so each run makes a new copy.
+            DailyBackup copy((here / "Tallendo.db").string(), here / "bench-backups", 2000, 1,
+                             i + 1, [](std::optional<std::string>) {}, pace);
+            copy.start();
+            while (steps.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto t0 = Clock::now();
+            send(main_form->btnDataOk, wxEVT_BUTTON);
+            const double a = ms_since(t0);
+            settle();
+            if (i > 0) r.measured.v.push_back(a);
+        }
+        // The same expense with no copy running.
+        for (int i = 0; i <= runs; ++i) {
+            auto t0 = Clock::now();
+            send(main_form->btnDataOk, wxEVT_BUTTON);
+            const double b = ms_since(t0);
+            settle();
+            if (i > 0) r.bound.v.push_back(b);
+        }
+        main_form->Destroy();
+        settle();
+        std::filesystem::remove_all("bench-backups");
+        r.verdict = r.measured.median() <= r.bound.median() + 100 ? "(met)" : "(missed)";
+        rows.push_back(r);
     }
 
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);

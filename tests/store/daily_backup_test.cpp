@@ -4,6 +4,9 @@
 #include <SQLiteCpp/Transaction.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -230,6 +233,54 @@ TEST_F(DailyBackupTest, AFolderThatCannotBeMadeIsReportedAndTheBookIsUntouched) 
     EXPECT_EQ(file_bytes(book().db_path()), book_before);
     EXPECT_EQ(file_bytes(folder()), "a file where the folder should be");
     EXPECT_THAT(folder_listing(book().dir()), ElementsAre("Tallendo-backups", "Tallendo.db"));
+}
+
+// A folder the program may not write into: the copy is refused with a
+// reason, once, and the book stays as it was. An administrator writes
+// anyway, so the copy runs in a child as an ordinary user.
+TEST_F(DailyBackupTest, AReadOnlyFolderIsReportedOnceAndTheBookIsUntouched) {
+    on_book.store.reset();
+    fs::create_directory(folder());
+    chmod(book().dir().c_str(), 0755);
+    chmod(book().db_path().c_str(), 0644);
+    chmod(folder().c_str(), 0555);
+    const std::string book_before = file_bytes(book().db_path());
+
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(pipe_fds[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string result;
+        int calls = 0;
+        {
+            DailyBackup backup(book().db_path(), folder(), 2024, 3, 9,
+                               [&](std::optional<std::string> error) {
+                                   ++calls;
+                                   result = error ? "error:" + *error : "written";
+                               });
+            backup.start();
+            backup.wait();
+        }
+        result = std::to_string(calls) + " " + result;
+        if (write(pipe_fds[1], result.data(), result.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(pipe_fds[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, n);
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder().c_str(), 0755);
+
+    EXPECT_THAT(out, testing::StartsWith("1 error:"));
+    EXPECT_EQ(file_bytes(book().db_path()), book_before);
+    EXPECT_THAT(folder_listing(folder()), ElementsAre());
 }
 
 // ---------------------------------------------------------------- never in the way
