@@ -17,6 +17,7 @@
 
 #include "book_invariants.h"
 #include "store_test_book.h"
+#include "test_files.h"
 
 namespace {
 
@@ -336,13 +337,6 @@ TEST(ActionReads, AListReadInsideAnActionFollowsItsCommitOrRollback) {
 
 // ---------------------------------------------------------------- a second Tallendo
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 TEST(SecondInstance, IsRefusedWithoutTouchingTheBook) {
     StoreOnBook s;
     const std::string bytes = file_bytes(s.book.db_path());
@@ -466,34 +460,19 @@ TEST(BadBook, AFileThatIsNotADatabaseIsRefused) {
     EXPECT_EQ(file_bytes(folder.db_path()), bytes);
 }
 
-// Opens the book in a child that cannot write where `lock_down` says; an
-// administrator writes anyway, so the child runs as an ordinary user.
+// Opens the book in a child that cannot write there; an administrator
+// writes anyway, so the child runs as an ordinary user.
 std::string refusal_when_read_only(const TempBook& book, const char* what) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipe_fds[0]);
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        std::string result = "opened";
-        try {
-            FakeStoreUi ui;
-            TallendoSQL store(ui, book.db_path());
-        } catch (const StoreFailure& e) {
-            result = e.message;
-        }
-        if (write(pipe_fds[1], result.data(), result.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(pipe_fds[1]);
-    std::string out;
-    char buffer[512];
-    ssize_t n = 0;
-    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, n);
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return std::string(what) + ": " + out;
+    return std::string(what) + ": " + run_as_ordinary_user([&] {
+               std::string result = "opened";
+               try {
+                   FakeStoreUi ui;
+                   TallendoSQL store(ui, book.db_path());
+               } catch (const StoreFailure& e) {
+                   result = e.message;
+               }
+               return result;
+           });
 }
 
 TEST(BadBook, ABookThatCannotBeWrittenIsRefused) {

@@ -18,6 +18,7 @@
 
 #include "store/book_backup.h"
 #include "store_test_book.h"
+#include "test_files.h"
 
 namespace {
 
@@ -26,47 +27,8 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 void write_file(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> folder_listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Every row of every table of the database at `path`, as text.
-std::string all_rows(const fs::path& path) {
-    SQLite::Database db(path.string(), SQLite::OPEN_READONLY);
-    std::vector<std::string> tables;
-    {
-        SQLite::Statement t(db,
-                            "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-        while (t.executeStep()) tables.push_back(t.getColumn(0).getString());
-    }
-    std::string out;
-    for (const auto& table : tables) {
-        SQLite::Statement q(db, "SELECT * FROM " + table + " ORDER BY Id");
-        out += table + ":\n";
-        while (q.executeStep()) {
-            for (int i = 0; i < q.getColumnCount(); ++i) {
-                const SQLite::Column c = q.getColumn(i);
-                out += c.isNull() ? std::string("NULL") : c.getString();
-                out += '\t';
-            }
-            out += '\n';
-        }
-    }
-    return out;
 }
 
 std::string integrity(const fs::path& path) {
@@ -128,7 +90,7 @@ TEST_F(DailyBackupTest, WritesAWholeCopyOfTheBookUnderTheDaysName) {
     const fs::path copy = folder() / "Tallendo-2024-03-09.db";
     EXPECT_THAT(folder_listing(folder()), ElementsAre("Tallendo-2024-03-09.db"));
     EXPECT_EQ(integrity(copy), "ok");
-    EXPECT_EQ(all_rows(copy), all_rows(book().db_path()));
+    EXPECT_EQ(dump_rows(copy), dump_rows(book().db_path()));
     EXPECT_EQ(SQLite::Database(copy.string()).execAndGet("SELECT count(*) FROM Items").getInt(),
               501);
 }
@@ -148,7 +110,7 @@ TEST_F(DailyBackupTest, ASecondStartTheSameDayWritesNothing) {
 
     // The next day has a copy of its own, with the new rows.
     ASSERT_FALSE(run_copy(2024, 3, 10));
-    EXPECT_EQ(all_rows(folder() / "Tallendo-2024-03-10.db"), all_rows(book().db_path()));
+    EXPECT_EQ(dump_rows(folder() / "Tallendo-2024-03-10.db"), dump_rows(book().db_path()));
 }
 
 // ---------------------------------------------------------------- rotation
@@ -246,13 +208,7 @@ TEST_F(DailyBackupTest, AReadOnlyFolderIsReportedOnceAndTheBookIsUntouched) {
     chmod(folder().c_str(), 0555);
     const std::string book_before = file_bytes(book().db_path());
 
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        close(pipe_fds[0]);
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const std::string out = run_as_ordinary_user([&] {
         std::string result;
         int calls = 0;
         {
@@ -264,18 +220,8 @@ TEST_F(DailyBackupTest, AReadOnlyFolderIsReportedOnceAndTheBookIsUntouched) {
             backup.start();
             backup.wait();
         }
-        result = std::to_string(calls) + " " + result;
-        if (write(pipe_fds[1], result.data(), result.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(pipe_fds[1]);
-    std::string out;
-    char buffer[512];
-    ssize_t n = 0;
-    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, n);
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+        return std::to_string(calls) + " " + result;
+    });
     chmod(folder().c_str(), 0755);
 
     EXPECT_THAT(out, testing::StartsWith("1 error:"));
@@ -347,7 +293,7 @@ TEST_F(DailyBackupTest, TheBookIsWrittenWhileACopyRuns) {
     // The copy started over after the write and holds the book as it now is.
     const fs::path copy = backup.final_path();
     EXPECT_EQ(integrity(copy), "ok");
-    EXPECT_EQ(all_rows(copy), all_rows(book().db_path()));
+    EXPECT_EQ(dump_rows(copy), dump_rows(book().db_path()));
     EXPECT_EQ(SQLite::Database(copy.string())
                   .execAndGet("SELECT count(*) FROM Items WHERE Id = 99999")
                   .getInt(),

@@ -71,9 +71,10 @@ inline std::vector<int64_t> int_column(const TempBook& book, const std::string& 
     return out;
 }
 
-// Every row of every table as text, to show that a failed write left the book as it was.
-inline std::string dump_rows(const TempBook& book) {
-    SQLite::Database db = book.open();
+// Every row of every table as text, to show that a failed write left the book
+// as it was, or that a copy holds what the book holds.
+inline std::string dump_rows(const std::string& db_path) {
+    SQLite::Database db(db_path, SQLite::OPEN_READONLY);
     std::vector<std::string> tables;
     {
         SQLite::Statement t(db,
@@ -94,6 +95,10 @@ inline std::string dump_rows(const TempBook& book) {
         }
     }
     return out;
+}
+
+inline std::string dump_rows(const TempBook& book) {
+    return dump_rows(book.db_path());
 }
 
 // An expense or income as the entry form hands it over for a new entry,

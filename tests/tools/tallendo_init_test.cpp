@@ -21,6 +21,7 @@
 #include "fake_store_ui.h"
 #include "store/TallendoSQL.h"
 #include "temp_book.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -55,18 +56,6 @@ InitRun run_init(const std::vector<std::string>& args, const Env& env = {}) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     const int st = pclose(p);
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
-
-std::vector<std::string> folder_listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> schema_of(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include "fake_store_ui.h"
 #include "main_window_fixture.h"
+#include "test_files.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -245,13 +246,6 @@ struct RefusedStart {
 
 void PrintTo(const RefusedStart& c, std::ostream* os) {
     *os << c.name;
-}
-
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 class MainWindowStartDeathTest : public ::testing::TestWithParam<RefusedStart> {};

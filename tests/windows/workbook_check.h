@@ -8,12 +8,7 @@
 #include <sstream>
 #include <string>
 
-inline std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+#include "test_files.h"
 
 // Runs a Python script with Debian's python3, where openpyxl is installed,
 // and returns what it printed.
