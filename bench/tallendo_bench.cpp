@@ -260,13 +260,17 @@ void print_table(const std::vector<Row>& rows) {
     }
 }
 
-long peak_rss_kib() {
+long status_kib(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
     }
     return -1;
+}
+
+long peak_rss_kib() {
+    return status_kib("VmHWM:");
 }
 
 int64_t first_integer(Plain& p, const std::string& sql) {
@@ -408,16 +412,128 @@ int run_memory() {
         peak_mb < 150 ? "met" : "missed");
     std::filesystem::remove("Tallendo.xlsx");
     create_empty_workbook("Tallendo.xlsx");
+    const double resident_mb = status_kib("VmRSS:") / 1024.0;
     export_ledger(*f, big, "ledger");
     const double export_mb = peak_rss_kib() / 1024.0;
     std::printf(
-        "peak resident memory with that ledger exported to the workbook: %.1f MB (goal < 150 MB: "
-        "%s)\n",
-        export_mb, export_mb < 150 ? "met" : "missed");
+        "peak resident memory with that ledger exported to the workbook: %.1f MB, from %.1f MB "
+        "resident before the export (goal < 150 MB: %s)\n",
+        export_mb, resident_mb, export_mb < 150 ? "met" : "missed");
     std::filesystem::remove("Tallendo.xlsx");
     f->Destroy();
     settle();
     return 0;
+}
+
+// The ledger of the biggest asset exported to the workbook, beside
+// libxlsxwriter writing the same cells to a new file in its constant-memory
+// mode, and the same export into a workbook that already holds much.
+void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
+    {
+        Row r{"export the ledger of the biggest asset to an empty workbook",
+              {},
+              {},
+              "libxlsxwriter, constant memory, same cells",
+              "<= 1.5x",
+              "",
+              1.5};
+        Row r5{"the same export into a workbook of five 100,000-row sheets",   {}, {},
+               "export to the empty workbook + 1.2x a plain copy of the file", "", ""};
+        // A workbook holding five sheets of 100,000 rows, made once.
+        std::filesystem::remove("five.xlsx");
+        create_empty_workbook("five.xlsx");
+        {
+            Workbook five("five.xlsx");
+            for (int k = 1; k <= 5; ++k) {
+                five.add_sheet("data" + std::to_string(k));
+                for (int row = 1; row <= 100000; ++row) {
+                    for (int c = 1; c <= 7; ++c) five.write_integer(c, row, row * 10 + c);
+                }
+            }
+            five.save("five.xlsx");
+        }
+        auto* main_form = new BenchForm(nullptr);
+        main_form->Show();
+        settle();
+        const rcdSisan sisan = main_form->tallendosql.SisanTblDict.at(
+            big);  // a copy: closing the report window reads the assets again
+        std::vector<rcdItems> ledger;
+        main_form->tallendosql.visit_items_of_asset(
+            big, sisan.Namae, [&](const rcdItems& e) { ledger.push_back(e); });
+        Series copies;
+        for (int i = 0; i <= runs; ++i) {
+            std::filesystem::remove("Tallendo.xlsx");
+            create_empty_workbook("Tallendo.xlsx");
+            const double a = export_ledger(*main_form, big, "ledger");
+
+            std::filesystem::copy_file("five.xlsx", "Tallendo.xlsx",
+                                       std::filesystem::copy_options::overwrite_existing);
+            const double a5 = export_ledger(*main_form, big, "ledger");
+            auto t0 = Clock::now();
+            std::filesystem::copy_file("five.xlsx", "five-copy.xlsx",
+                                       std::filesystem::copy_options::overwrite_existing);
+            const double copy = ms_since(t0);
+
+            double b = 0;
+#ifdef TALLENDO_BENCH_XLSXWRITER
+            t0 = Clock::now();
+            {
+                lxw_workbook_options options = {};
+                options.constant_memory = LXW_TRUE;
+                lxw_workbook* wb = workbook_new_opt("bound.xlsx", &options);
+                lxw_worksheet* ws = workbook_add_worksheet(wb, "ledger");
+                lxw_format* date = workbook_add_format(wb);
+                format_set_num_format(date, "yyyy/m/d");
+                worksheet_write_string(ws, 0, 3, (sisan.Namae + "の収支明細").c_str(), nullptr);
+                lxw_datetime today = {2025, 12, 31, 0, 0, 0};
+                worksheet_write_datetime(ws, 0, 6, &today, date);
+                const char* headings[] = {"年", "月", "日", "　費目", "　収入", "　支出", "　残金"};
+                for (int c = 0; c < 7; ++c)
+                    worksheet_write_string(ws, 2, static_cast<lxw_col_t>(c), headings[c], nullptr);
+                int64_t running = sisan.SyokiKingaku;
+                lxw_row_t row = 3;
+                for (const rcdItems& e : ledger) {
+                    const auto& names = main_form->tallendosql.HimokuTblDict;
+                    const auto h = e.HimokuNo ? names.find(*e.HimokuNo) : names.end();
+                    const std::string label =
+                        h == names.end() ? std::string("???") : h->second.Namae;
+                    running = wrapping_balance_after(running, e.SyubetuNo, e.Kingaku);
+                    worksheet_write_number(ws, row, 0, static_cast<double>(e.Nen), nullptr);
+                    worksheet_write_number(ws, row, 1, static_cast<double>(e.Tuki), nullptr);
+                    worksheet_write_number(ws, row, 2, static_cast<double>(e.Hi), nullptr);
+                    worksheet_write_string(ws, row, 3, label.c_str(), nullptr);
+                    worksheet_write_number(ws, row, adds_to_balance(e.SyubetuNo) ? 4 : 5,
+                                           static_cast<double>(e.Kingaku), nullptr);
+                    worksheet_write_number(ws, row, 6, static_cast<double>(running), nullptr);
+                    ++row;
+                }
+                workbook_close(wb);
+            }
+            b = ms_since(t0);
+#endif
+            if (i > 0) {
+                r.measured.v.push_back(a);
+                r.bound.v.push_back(b);
+                r5.measured.v.push_back(a5);
+                r5.bound.v.push_back(a + 1.2 * copy);
+                copies.v.push_back(copy);
+            }
+        }
+        main_form->Destroy();
+        settle();
+        r.name += " (" + std::to_string(ledger.size()) + " entries)";
+#ifndef TALLENDO_BENCH_XLSXWRITER
+        r.bound_name = "(libxlsxwriter not installed: no bound)";
+        r.max_ratio = 0;
+#endif
+        r5.goal = "<= bound";
+        r5.verdict = r5.measured.median() <= r5.bound.median() ? "(met)" : "(missed)";
+        rows.push_back(r);
+        rows.push_back(r5);
+        for (const char* file : {"five.xlsx", "five-copy.xlsx", "bound.xlsx", "Tallendo.xlsx"}) {
+            std::filesystem::remove(file);
+        }
+    }
 }
 
 int run_all(int runs) {
@@ -934,113 +1050,7 @@ int run_all(int runs) {
     std::filesystem::remove("category-bound.db");
     std::filesystem::remove("categories.db");
 
-    // The ledger of the biggest asset exported to the workbook, beside
-    // libxlsxwriter writing the same cells to a new file in its
-    // constant-memory mode.
-    {
-        Row r{"export the ledger of the biggest asset to an empty workbook",
-              {},
-              {},
-              "libxlsxwriter, constant memory, same cells",
-              "<= 1.5x",
-              "",
-              1.5};
-        Row r5{"the same export into a workbook of five 100,000-row sheets",   {}, {},
-               "export to the empty workbook + 1.2x a plain copy of the file", "", ""};
-        // A workbook holding five sheets of 100,000 rows, made once.
-        std::filesystem::remove("five.xlsx");
-        create_empty_workbook("five.xlsx");
-        {
-            Workbook five("five.xlsx");
-            for (int k = 1; k <= 5; ++k) {
-                five.add_sheet("data" + std::to_string(k));
-                for (int row = 1; row <= 100000; ++row) {
-                    for (int c = 1; c <= 7; ++c) five.write_integer(c, row, row * 10 + c);
-                }
-            }
-            five.save("five.xlsx");
-        }
-        auto* main_form = new BenchForm(nullptr);
-        main_form->Show();
-        settle();
-        const rcdSisan sisan = main_form->tallendosql.SisanTblDict.at(
-            big);  // a copy: closing the report window reads the assets again
-        const std::vector<rcdItems> ledger =
-            main_form->tallendosql.read_items_of_asset(big, sisan.Namae);
-        Series copies;
-        for (int i = 0; i <= runs; ++i) {
-            std::filesystem::remove("Tallendo.xlsx");
-            create_empty_workbook("Tallendo.xlsx");
-            const double a = export_ledger(*main_form, big, "ledger");
-
-            std::filesystem::copy_file("five.xlsx", "Tallendo.xlsx",
-                                       std::filesystem::copy_options::overwrite_existing);
-            const double a5 = export_ledger(*main_form, big, "ledger");
-            auto t0 = Clock::now();
-            std::filesystem::copy_file("five.xlsx", "five-copy.xlsx",
-                                       std::filesystem::copy_options::overwrite_existing);
-            const double copy = ms_since(t0);
-
-            double b = 0;
-#ifdef TALLENDO_BENCH_XLSXWRITER
-            t0 = Clock::now();
-            {
-                lxw_workbook_options options = {};
-                options.constant_memory = LXW_TRUE;
-                lxw_workbook* wb = workbook_new_opt("bound.xlsx", &options);
-                lxw_worksheet* ws = workbook_add_worksheet(wb, "ledger");
-                lxw_format* date = workbook_add_format(wb);
-                format_set_num_format(date, "yyyy/m/d");
-                worksheet_write_string(ws, 0, 3, (sisan.Namae + "の収支明細").c_str(), nullptr);
-                lxw_datetime today = {2025, 12, 31, 0, 0, 0};
-                worksheet_write_datetime(ws, 0, 6, &today, date);
-                const char* headings[] = {"年", "月", "日", "　費目", "　収入", "　支出", "　残金"};
-                for (int c = 0; c < 7; ++c)
-                    worksheet_write_string(ws, 2, static_cast<lxw_col_t>(c), headings[c], nullptr);
-                int64_t running = sisan.SyokiKingaku;
-                lxw_row_t row = 3;
-                for (const rcdItems& e : ledger) {
-                    const auto& names = main_form->tallendosql.HimokuTblDict;
-                    const auto h = e.HimokuNo ? names.find(*e.HimokuNo) : names.end();
-                    const std::string label =
-                        h == names.end() ? std::string("???") : h->second.Namae;
-                    running = wrapping_balance_after(running, e.SyubetuNo, e.Kingaku);
-                    worksheet_write_number(ws, row, 0, static_cast<double>(e.Nen), nullptr);
-                    worksheet_write_number(ws, row, 1, static_cast<double>(e.Tuki), nullptr);
-                    worksheet_write_number(ws, row, 2, static_cast<double>(e.Hi), nullptr);
-                    worksheet_write_string(ws, row, 3, label.c_str(), nullptr);
-                    worksheet_write_number(ws, row, adds_to_balance(e.SyubetuNo) ? 4 : 5,
-                                           static_cast<double>(e.Kingaku), nullptr);
-                    worksheet_write_number(ws, row, 6, static_cast<double>(running), nullptr);
-                    ++row;
-                }
-                workbook_close(wb);
-            }
-            b = ms_since(t0);
-#endif
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-                r5.measured.v.push_back(a5);
-                r5.bound.v.push_back(a + 1.2 * copy);
-                copies.v.push_back(copy);
-            }
-        }
-        main_form->Destroy();
-        settle();
-        r.name += " (" + std::to_string(ledger.size()) + " entries)";
-#ifndef TALLENDO_BENCH_XLSXWRITER
-        r.bound_name = "(libxlsxwriter not installed: no bound)";
-        r.max_ratio = 0;
-#endif
-        r5.goal = "<= bound";
-        r5.verdict = r5.measured.median() <= r5.bound.median() ? "(met)" : "(missed)";
-        rows.push_back(r);
-        rows.push_back(r5);
-        for (const char* file : {"five.xlsx", "five-copy.xlsx", "bound.xlsx", "Tallendo.xlsx"}) {
-            std::filesystem::remove(file);
-        }
-    }
+    bench_workbook_export(rows, big, runs);
 
     // The yearly report: opening its window, and a year chosen and drawn.
     {
@@ -1181,16 +1191,19 @@ int run_all(int runs) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: tallendo_bench BOOKDIR [--runs N] [--memory]\n";
+        std::cerr << "usage: tallendo_bench BOOKDIR [--runs N] [--memory | --export]\n";
         return 2;
     }
     int runs = 7;
     bool memory = false;
+    bool export_only = false;  // only the workbook export's figures
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--memory") == 0) {
             memory = true;
+        } else if (std::strcmp(argv[i], "--export") == 0) {
+            export_only = true;
         }
     }
     if (chdir(argv[1]) != 0) {
@@ -1203,7 +1216,17 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(wx_argc, wx_argv) || !wxTheApp->CallOnInit()) return 1;
     wxLog::EnableLogging(false);
     prepare_program();
-    const int rc = memory ? run_memory() : run_all(runs);
+    int rc = 0;
+    if (memory) {
+        rc = run_memory();
+    } else if (export_only) {
+        Plain plain("Tallendo.db");
+        std::vector<Row> rows;
+        bench_workbook_export(rows, biggest_asset(plain), runs);
+        print_table(rows);
+    } else {
+        rc = run_all(runs);
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

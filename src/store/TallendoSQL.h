@@ -69,10 +69,12 @@ class TallendoSQL {
     // --- reads; each replaces the caches it builds ---
     bool read_from_sisan();
     bool read_from_items(int64_t sisan_id, const std::string& sisan_namae);
-    // An asset's entries in list order, as read_from_items reads them, but
-    // without replacing the listed entries: a report reads a ledger while
-    // the main window keeps showing its own list.
-    std::vector<rcdItems> read_items_of_asset(int64_t sisan_id, const std::string& sisan_namae);
+    // An asset's entries in list order, as read_from_items reads them, each
+    // handed to `visit` as it is read, without replacing the listed entries:
+    // a report writes a ledger of any length while the main window keeps
+    // showing its own list.
+    void visit_items_of_asset(int64_t sisan_id, const std::string& sisan_namae,
+                              const std::function<void(const rcdItems&)>& visit);
     // None when no entry has that Id (a transfer half whose partner was
     // removed by other means).
     std::optional<rcdItems> read_from_items_1record(int64_t id);

@@ -49,15 +49,13 @@ bool TallendoSQL::read_from_items(int64_t sisan_id, const std::string& sisan_nam
     return true;
 }
 
-std::vector<rcdItems> TallendoSQL::read_items_of_asset(int64_t sisan_id,
-                                                       const std::string& sisan_namae) {
-    std::vector<rcdItems> rows;
+void TallendoSQL::visit_items_of_asset(int64_t sisan_id, const std::string& sisan_namae,
+                                       const std::function<void(const rcdItems&)>& visit) {
     read_op("Items テーブルからの" + sisan_namae + "読み込みエラー", ErrorText::is_message, [&] {
         RawQuery q(DBCON, store_sql::kSelectItemsOfAsset);
         q.bind(1, sisan_id);
-        while (q.step()) rows.push_back(store_sql::items_from_row(q.get()));
+        while (q.step()) visit(store_sql::items_from_row(q.get()));
     });
-    return rows;
 }
 
 std::optional<rcdItems> TallendoSQL::read_from_items_1record(int64_t id) {

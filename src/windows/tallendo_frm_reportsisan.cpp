@@ -134,9 +134,6 @@ bool TallendofrmReportSisan::report_selected_asset() {
     const auto it = report_tallendosql.SisanTblDict.find(selected_sisan_id);
     if (it == report_tallendosql.SisanTblDict.end()) return false;
     const rcdSisan sisan = it->second;
-    // Read apart from the main window's list, which stays as it is drawn.
-    const std::vector<rcdItems> items =
-        report_tallendosql.read_items_of_asset(sisan.Id, sisan.Namae);
     try {
         Workbook workbook(kWorkbookPath);
         if (!begin_export(workbook)) return false;
@@ -150,7 +147,9 @@ bool TallendofrmReportSisan::report_selected_asset() {
         const auto& himoku = report_tallendosql.HimokuTblDict;
         int64_t balance = sisan.SyokiKingaku;
         int row = 4;
-        for (const rcdItems& e : items) {
+        // Read apart from the main window's list, which stays as it is drawn,
+        // and written entry by entry, so a long ledger is never held twice.
+        report_tallendosql.visit_items_of_asset(sisan.Id, sisan.Namae, [&](const rcdItems& e) {
             std::string label;
             if (is_transfer_kind(e.SyubetuNo)) {
                 const auto other = e.IdouSisanNo ? assets.find(*e.IdouSisanNo) : assets.end();
@@ -168,7 +167,7 @@ bool TallendofrmReportSisan::report_selected_asset() {
             workbook.write_integer(adds_to_balance(e.SyubetuNo) ? 5 : 6, row, e.Kingaku);
             workbook.write_integer(7, row, balance);
             ++row;
-        }
+        });
         const std::pair<const char*, double> widths[] = {{"A", 5},  {"B", 3},  {"C", 3}, {"D", 20},
                                                          {"E", 10}, {"F", 10}, {"G", 10}};
         for (const auto& [column, width] : widths) workbook.set_column_width(column, width);

@@ -59,16 +59,13 @@ void create_empty_workbook(const std::string& path) {
         "<vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>Sheet1</vt:lpstr></vt:vector>"
         "</TitlesOfParts></Properties>";
 
-    const std::string name = display_name(path);
-    const std::string bytes =
-        rebuild_package("",
-                        {{"[Content_Types].xml", types},
-                         {"_rels/.rels", package_rels},
-                         {"docProps/app.xml", app},
-                         {"xl/workbook.xml", workbook},
-                         {"xl/_rels/workbook.xml.rels", workbook_rels},
-                         {"xl/styles.xml", minimal_styles_xml(kTransitionalMain)},
-                         {"xl/worksheets/sheet1.xml", sheet}},
-                        name);
-    write_file_safely(path, bytes, false);
+    save_package(nullptr,
+                 {{"[Content_Types].xml", types},
+                  {"_rels/.rels", package_rels},
+                  {"docProps/app.xml", app},
+                  {"xl/workbook.xml", workbook},
+                  {"xl/_rels/workbook.xml.rels", workbook_rels},
+                  {"xl/styles.xml", minimal_styles_xml(kTransitionalMain)},
+                  {"xl/worksheets/sheet1.xml", sheet}},
+                 path, false);
 }

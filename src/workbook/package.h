@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,29 @@ std::string rels_part_for(const std::string& part);
 // without a leading slash; empty when it escapes the package.
 std::string resolve_target(const std::string& source_part, const std::string& target);
 
-// A zip opened read-only over bytes held in memory.
+// The workbook file as it was opened, held open: every save carries the
+// untouched parts over from these bytes, even after an earlier save put a
+// new file in its place. Nothing of it is read into memory as a whole.
+class OpenedFile {
+  public:
+    OpenedFile(const std::string& path, const std::string& name);  // throws WorkbookError
+    ~OpenedFile();
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int fd() const { return fd_; }
+    uint64_t size() const { return size_; }
+
+  private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+struct FileSource;
+
+// The zip package of an opened file, read-only.
 class PackageReader {
   public:
-    PackageReader(const std::string& bytes, const std::string& name);
+    PackageReader(const OpenedFile& file, const std::string& name);
     ~PackageReader();
     PackageReader(const PackageReader&) = delete;
     PackageReader& operator=(const PackageReader&) = delete;
@@ -36,21 +57,33 @@ class PackageReader {
     std::vector<std::string> names() const;
 
   private:
+    std::unique_ptr<FileSource> source_;  // outlives zip_, which reads through it
     zip_t* zip_ = nullptr;
     std::string name_;
 };
 
-// Builds a zip from `base` (may be empty for a new package) with some parts
-// replaced and some added; untouched entries are copied as they are.
+// A part whose bytes are made while the package is being written.
+class PartStream {
+  public:
+    virtual ~PartStream() = default;
+    virtual uint64_t size() const = 0;
+    virtual void rewind() = 0;
+    virtual size_t read(char* buffer, size_t capacity) = 0;  // 0 at the end
+};
+
+// A part to replace or add: its bytes, or the stream that makes them.
 struct EntryChange {
     std::string part;
     std::string bytes;
+    PartStream* stream = nullptr;
 };
-std::string rebuild_package(const std::string& base, const std::vector<EntryChange>& changes,
-                            const std::string& name);
 
-// Writes into a temporary file beside `path`, syncs it, then renames it over
-// `path` (replace) or links it to `path` only if nothing is there yet.
-void write_file_safely(const std::string& path, const std::string& bytes, bool replace);
+// Writes the package `base` (nullptr for a new one) with the changes made
+// into a temporary file beside `path`; untouched entries are copied as they
+// are, without being compressed again. The file is synced, then renamed over
+// `path` (replace) or linked to it only if nothing is there yet. On failure
+// `path` is as it was and no temporary file remains.
+void save_package(const OpenedFile* base, const std::vector<EntryChange>& changes,
+                  const std::string& path, bool replace);
 
 }  // namespace workbook_detail

@@ -1,8 +1,10 @@
 #include "workbook/sheet_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "workbook/utf8.h"
 
@@ -28,10 +30,6 @@ void append_code(std::string& out, char32_t c) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "_x%04X_", static_cast<unsigned>(c));
     out += buffer;
-}
-
-void append_number(std::string& out, int64_t value) {
-    out += std::to_string(value);
 }
 
 }  // namespace
@@ -106,137 +104,308 @@ int column_number(const std::string& letters) {
     return number;
 }
 
+namespace {
+
+void put_varint(std::string& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+uint64_t get_varint(const char* in, size_t& offset) {
+    uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(in[offset++]);
+        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return value;
+    }
+}
+
+uint64_t zigzag(int64_t v) {
+    return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+
+int64_t unzigzag(uint64_t v) {
+    return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
+
+// Counts the bytes of the XML without keeping them, so the package can be
+// told the sheet's size before it is read.
+struct CountingOut {
+    uint64_t bytes = 0;
+    void add(const char* /*data*/, size_t size) { bytes += size; }
+    void add(const std::string& data) { bytes += data.size(); }
+    size_t written() const { return 0; }  // never a reason to stop early
+};
+
+struct StringOut {
+    std::string& text;
+    void add(const char* data, size_t size) { text.append(data, size); }
+    void add(const std::string& data) { text += data; }
+    size_t written() const { return text.size(); }
+};
+
+template <typename Out>
+void add_literal(Out& out, const char* text) {
+    out.add(text, std::strlen(text));
+}
+
+template <typename Out>
+void add_number(Out& out, int64_t value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.add(buffer, static_cast<size_t>(end - buffer));
+}
+
+template <typename Out>
+void add_column(Out& out, int column) {
+    char buffer[4];
+    int n = 0;
+    while (column > 0) {
+        const int rest = (column - 1) % 26;
+        buffer[n++] = static_cast<char>('A' + rest);
+        column = (column - 1) / 26;
+    }
+    char name[4];
+    for (int i = 0; i < n; ++i) name[i] = buffer[n - 1 - i];
+    out.add(name, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+void SheetWriter::put(int column, int row, Kind kind, int64_t number, const std::string& text) {
+    if (cells_ == 0) {
+        first_column_ = final_column_ = column;
+    } else {
+        first_column_ = std::min(first_column_, column);
+        final_column_ = std::max(final_column_, column);
+        if (row < last_row_ || (row == last_row_ && column <= last_column_)) in_order_ = false;
+    }
+    // Cells in order are the common case: only their position decides the
+    // sheet's extent; otherwise it is worked out when the XML is made.
+    last_row_ = row;
+    last_column_ = column;
+    ++cells_;
+    // A cell never spans two blocks; a text too long for one gets its own.
+    constexpr size_t kBlock = size_t{1} << 20;
+    const size_t most = 3 * 10 + 1 + text.size();
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < most) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(kBlock, most));
+    }
+    std::string& packed = blocks_.back();
+    put_varint(packed, static_cast<uint64_t>(row));
+    put_varint(packed, static_cast<uint64_t>(column));
+    packed.push_back(static_cast<char>(kind));
+    if (kind == Kind::text) {
+        put_varint(packed, text.size());
+        packed += text;
+    } else {
+        put_varint(packed, zigzag(number));
+    }
+}
+
 void SheetWriter::put_text(int column, int row, const std::string& text) {
-    cells_.push_back({row, column, Kind::text, 0, escape_cell_text(text)});
-    settled_ = false;
+    put(column, row, Kind::text, 0, escape_cell_text(text));
 }
 
 void SheetWriter::put_integer(int column, int row, int64_t value) {
-    cells_.push_back({row, column, Kind::integer, value, {}});
-    settled_ = false;
+    put(column, row, Kind::integer, value, {});
 }
 
 void SheetWriter::put_date(int column, int row, int64_t serial) {
-    cells_.push_back({row, column, Kind::date, serial, {}});
+    put(column, row, Kind::date, serial, {});
     has_dates_ = true;
-    settled_ = false;
 }
 
-// Sorting keeps the order of writing among equal positions, so the last
-// write of a cell is the one kept.
-void SheetWriter::settle() {
-    if (settled_) return;
-    // Reports write row by row, left to right: then the cells are in order
-    // already, and neither a sort nor a second copy is needed.
-    const bool in_order =
-        std::adjacent_find(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
-            return a.row != b.row ? a.row > b.row : a.column >= b.column;
-        }) == cells_.end();
-    if (in_order) {
-        settled_ = true;
-        return;
+SheetWriter::Cell SheetWriter::cell_at(uint64_t& place) const {
+    const std::string& block = blocks_[static_cast<size_t>(place >> 32)];
+    const char* packed = block.data();
+    size_t offset = static_cast<size_t>(place & 0xFFFFFFFFu);
+    Cell cell{};
+    cell.row = static_cast<int32_t>(get_varint(packed, offset));
+    cell.column = static_cast<int32_t>(get_varint(packed, offset));
+    cell.kind = static_cast<Kind>(packed[offset++]);
+    if (cell.kind == Kind::text) {
+        cell.text_size = static_cast<size_t>(get_varint(packed, offset));
+        cell.text = packed + offset;
+        offset += cell.text_size;
+    } else {
+        cell.number = unzigzag(get_varint(packed, offset));
     }
-    std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
-    std::vector<Cell> kept;
-    kept.reserve(cells_.size());
-    for (auto& cell : cells_) {
-        if (!kept.empty() && kept.back().row == cell.row && kept.back().column == cell.column) {
-            kept.back() = std::move(cell);
-        } else {
-            kept.push_back(std::move(cell));
-        }
-    }
-    cells_.swap(kept);
-    settled_ = true;
+    place = offset < block.size() ? (place & ~uint64_t{0xFFFFFFFFu}) | offset
+                                  : ((place >> 32) + 1) << 32;
+    return cell;
 }
 
-std::string SheetWriter::xml(const std::string& main_ns, const std::string& rel_ns,
-                             int date_style) {
-    settle();
-    std::string out;
-    size_t estimate = 512;
-    for (const auto& cell : cells_) estimate += 40 + cell.text.size();
-    out.reserve(estimate);
-
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"";
-    out += main_ns;
-    out += "\" xmlns:r=\"";
-    out += rel_ns;
-    out += "\">";
-
-    // The schema fixes the order: dimension, cols, sheetData, pageMargins.
-    out += "<dimension ref=\"";
-    if (cells_.empty()) {
-        out += "A1";
-    } else {
-        int first_column = cells_.front().column;
-        int last_column = first_column;
-        for (const auto& cell : cells_) {
-            first_column = std::min(first_column, cell.column);
-            last_column = std::max(last_column, cell.column);
+SheetWriter::Xml::Xml(const SheetWriter& sheet, std::string main_ns, std::string rel_ns,
+                      int date_style)
+    : sheet_(sheet),
+      main_ns_(std::move(main_ns)),
+      rel_ns_(std::move(rel_ns)),
+      date_style_(date_style) {
+    if (!sheet_.in_order_) {
+        // Sorted by position, keeping the order of writing among equals so
+        // that only the last write of a cell is kept.
+        struct Place {
+            int32_t row, column;
+            uint64_t place;
+        };
+        std::vector<Place> places;
+        places.reserve(sheet_.cells_);
+        for (uint64_t place = 0; !sheet_.at_end(place);) {
+            const uint64_t at = place;
+            const Cell cell = sheet_.cell_at(place);
+            places.push_back({cell.row, cell.column, at});
         }
-        out += column_name(first_column) + std::to_string(cells_.front().row);
-        if (cells_.size() > 1) {
-            out += ':' + column_name(last_column) + std::to_string(cells_.back().row);
+        std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        order_.reserve(places.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const bool overwritten = i + 1 < places.size() && places[i + 1].row == places[i].row &&
+                                     places[i + 1].column == places[i].column;
+            if (!overwritten) order_.push_back(places[i].place);
         }
     }
-    out += "\"/>";
-
-    if (!widths_.empty()) {
-        out += "<cols>";
-        for (const auto& [column, width] : widths_) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.17g", width);
-            out += "<col min=\"" + std::to_string(column) + "\" max=\"" + std::to_string(column) +
-                   "\" width=\"" + buffer + "\" customWidth=\"1\"/>";
-        }
-        out += "</cols>";
+    CountingOut counter;
+    while (produce(counter, SIZE_MAX)) {
     }
+    size_ = counter.bytes;
+    rewind();
+}
 
-    if (cells_.empty()) {
-        out += "<sheetData/>";
-    } else {
-        out += "<sheetData>";
-        int32_t open_row = 0;
-        for (const auto& cell : cells_) {
-            if (cell.row != open_row) {
-                if (open_row != 0) out += "</row>";
-                out += "<row r=\"";
-                append_number(out, cell.row);
-                out += "\">";
-                open_row = cell.row;
+void SheetWriter::Xml::rewind() {
+    stage_ = 0;
+    next_ = 0;
+    open_row_ = 0;
+    pending_.clear();
+    pending_at_ = 0;
+}
+
+size_t SheetWriter::Xml::read(char* buffer, size_t capacity) {
+    size_t done = 0;
+    while (done < capacity) {
+        if (pending_at_ == pending_.size()) {
+            pending_.clear();
+            pending_at_ = 0;
+            StringOut out{pending_};
+            if (!produce(out, 64 * 1024) && pending_.empty()) break;
+        }
+        const size_t n = std::min(capacity - done, pending_.size() - pending_at_);
+        std::memcpy(buffer + done, pending_.data() + pending_at_, n);
+        pending_at_ += n;
+        done += n;
+    }
+    return done;
+}
+
+// Adds the next part of the XML, about `budget` bytes of it; false once
+// everything has been added.
+template <typename Out>
+bool SheetWriter::Xml::produce(Out& out, size_t budget) {
+    const SheetWriter& s = sheet_;
+    const bool sorted = !s.in_order_;
+    const size_t cell_count = sorted ? order_.size() : s.cells_;
+    switch (stage_) {
+        case 0: {
+            add_literal(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+            add_literal(out, "<worksheet xmlns=\"");
+            out.add(main_ns_);
+            add_literal(out, "\" xmlns:r=\"");
+            out.add(rel_ns_);
+            // The schema fixes the order: dimension, cols, sheetData, pageMargins.
+            add_literal(out, "\"><dimension ref=\"");
+            if (cell_count == 0) {
+                add_literal(out, "A1");
+            } else {
+                uint64_t first = sorted ? order_.front() : 0;
+                const int32_t first_row = s.cell_at(first).row;
+                int32_t last_row = s.last_row_;
+                if (sorted) {
+                    uint64_t last = order_.back();
+                    last_row = s.cell_at(last).row;
+                }
+                add_column(out, s.first_column_);
+                add_number(out, first_row);
+                if (cell_count > 1) {
+                    add_literal(out, ":");
+                    add_column(out, s.final_column_);
+                    add_number(out, last_row);
+                }
             }
-            out += "<c r=\"";
-            out += column_name(cell.column);
-            append_number(out, cell.row);
-            switch (cell.kind) {
-                case Kind::text:
-                    out += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-                    out += cell.text;
-                    out += "</t></is></c>";
-                    break;
-                case Kind::integer:
-                    out += "\"><v>";
-                    append_number(out, cell.number);
-                    out += "</v></c>";
-                    break;
-                case Kind::date:
-                    out += "\" s=\"";
-                    append_number(out, date_style);
-                    out += "\"><v>";
-                    append_number(out, cell.number);
-                    out += "</v></c>";
-                    break;
+            add_literal(out, "\"/>");
+            if (!s.widths_.empty()) {
+                add_literal(out, "<cols>");
+                for (const auto& [column, width] : s.widths_) {
+                    char buffer[32];
+                    const int n = std::snprintf(buffer, sizeof buffer, "%.17g", width);
+                    add_literal(out, "<col min=\"");
+                    add_number(out, column);
+                    add_literal(out, "\" max=\"");
+                    add_number(out, column);
+                    add_literal(out, "\" width=\"");
+                    out.add(buffer, static_cast<size_t>(n));
+                    add_literal(out, "\" customWidth=\"1\"/>");
+                }
+                add_literal(out, "</cols>");
             }
+            add_literal(out, cell_count == 0 ? "<sheetData/>" : "<sheetData>");
+            stage_ = cell_count == 0 ? 2 : 1;
+            return true;
         }
-        out += "</row></sheetData>";
+        case 1: {
+            const size_t start = out.written();
+            while (sorted ? next_ < order_.size() : !s.at_end(next_)) {
+                if (out.written() - start >= budget) return true;
+                uint64_t place = sorted ? order_[next_++] : next_;
+                const Cell cell = s.cell_at(place);
+                if (!sorted) next_ = place;
+                if (cell.row != open_row_) {
+                    if (open_row_ != 0) add_literal(out, "</row>");
+                    add_literal(out, "<row r=\"");
+                    add_number(out, cell.row);
+                    add_literal(out, "\">");
+                    open_row_ = cell.row;
+                }
+                add_literal(out, "<c r=\"");
+                add_column(out, cell.column);
+                add_number(out, cell.row);
+                switch (cell.kind) {
+                    case Kind::text:
+                        add_literal(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+                        out.add(cell.text, cell.text_size);
+                        add_literal(out, "</t></is></c>");
+                        break;
+                    case Kind::integer:
+                        add_literal(out, "\"><v>");
+                        add_number(out, cell.number);
+                        add_literal(out, "</v></c>");
+                        break;
+                    case Kind::date:
+                        add_literal(out, "\" s=\"");
+                        add_number(out, date_style_);
+                        add_literal(out, "\"><v>");
+                        add_number(out, cell.number);
+                        add_literal(out, "</v></c>");
+                        break;
+                }
+            }
+            add_literal(out, "</row></sheetData>");
+            stage_ = 2;
+            return true;
+        }
+        case 2:
+            add_literal(out,
+                        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                        "header=\"0.3\" footer=\"0.3\"/></worksheet>");
+            stage_ = 3;
+            return true;
+        default:
+            return false;
     }
-    out +=
-        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-        "footer=\"0.3\"/></worksheet>";
-    return out;
 }
 
 }  // namespace workbook_detail

@@ -20,6 +20,10 @@ double stored_column_width(double characters);
 std::string column_name(int column);
 int column_number(const std::string& letters);
 
+// Cells are kept packed (a few bytes for a number, the escaped bytes of a
+// text) rather than as XML, and the sheet's XML is produced piece by piece
+// while the package is written: a ledger of a hundred thousand rows never
+// exists whole in memory.
 class SheetWriter {
   public:
     void set_width(int column, double width) { widths_[column] = stored_column_width(width); }
@@ -28,9 +32,31 @@ class SheetWriter {
     void put_date(int column, int row, int64_t serial);
     bool has_dates() const { return has_dates_; }
 
-    // Streams the worksheet into a string, rows and cells in order whatever
+    // The worksheet's XML, read in pieces: rows and cells in order whatever
     // the order of writing; a cell written twice keeps its last value.
-    std::string xml(const std::string& main_ns, const std::string& rel_ns, int date_style);
+    class Xml {
+      public:
+        Xml(const SheetWriter& sheet, std::string main_ns, std::string rel_ns, int date_style);
+        uint64_t size() const { return size_; }
+        void rewind();
+        // Fills `buffer` with up to `capacity` bytes; 0 at the end.
+        size_t read(char* buffer, size_t capacity);
+
+      private:
+        template <typename Out>
+        bool produce(Out& out, size_t budget);
+
+        const SheetWriter& sheet_;
+        std::string main_ns_, rel_ns_;
+        int date_style_;
+        std::vector<uint64_t> order_;  // cell places in sheet order, when written out of it
+        uint64_t size_ = 0;
+        int stage_ = 0;      // 0 head, 1 rows, 2 tail, 3 done
+        uint64_t next_ = 0;  // the next cell: a place, or an index into order_
+        int32_t open_row_ = 0;
+        std::string pending_;
+        size_t pending_at_ = 0;
+    };
 
   private:
     enum class Kind : uint8_t { text, integer, date };
@@ -39,12 +65,22 @@ class SheetWriter {
         int32_t column;
         Kind kind;
         int64_t number;
-        std::string text;  // already escaped
+        const char* text;
+        size_t text_size;
     };
-    void settle();
+    void put(int column, int row, Kind kind, int64_t number, const std::string& text);
+    // A place is a block's index (high half) and an offset in it. Decodes
+    // the cell there and moves `place` to the next one.
+    Cell cell_at(uint64_t& place) const;
+    bool at_end(uint64_t place) const { return (place >> 32) >= blocks_.size(); }
 
-    std::vector<Cell> cells_;
-    bool settled_ = true;
+    // Blocks of a fixed size rather than one growing text: no copy of
+    // everything at each growth, and little unused room at the end.
+    std::vector<std::string> blocks_;
+    size_t cells_ = 0;
+    bool in_order_ = true;
+    int32_t last_row_ = 0, last_column_ = 0;
+    int32_t first_column_ = 0, final_column_ = 0;
     bool has_dates_ = false;
     std::map<int, double> widths_;
 };

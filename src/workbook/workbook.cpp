@@ -1,15 +1,13 @@
 #include "workbook/workbook.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 
 #include "workbook/package.h"
 #include "workbook/sheet_names.h"
@@ -40,21 +38,18 @@ bool valid_date(int year, int month, int day) {
     return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-std::string read_whole_file(const std::string& path, const std::string& name) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw WorkbookError(name + " がありません。");
-        throw WorkbookError(name + " を読み込めませんでした（" + reason_for(errno) + "）。");
-    }
-    if (!S_ISREG(info.st_mode)) {
-        throw WorkbookError(name + " は Excel のブック（.xlsx）ではありません。");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw WorkbookError(name + " を読み込めませんでした（" + reason_for(errno) + "）。");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw WorkbookError(name + " を読み込めませんでした（読み取りエラー）。");
-    return bytes;
-}
+// The sheet's XML, made while the package is written.
+class SheetPart : public PartStream {
+  public:
+    SheetPart(const SheetWriter& sheet, const Vocabulary& vocabulary, int date_style)
+        : xml_(sheet, vocabulary.main_ns(), vocabulary.relationships_ns(), date_style) {}
+    uint64_t size() const override { return xml_.size(); }
+    void rewind() override { xml_.rewind(); }
+    size_t read(char* buffer, size_t capacity) override { return xml_.read(buffer, capacity); }
+
+  private:
+    SheetWriter::Xml xml_;
+};
 
 }  // namespace
 
@@ -64,8 +59,8 @@ struct Workbook::Impl {
         SheetWriter writer;
     };
 
-    std::string name;      // for messages
-    std::string original;  // the package as opened; every save starts from it
+    std::string name;                  // for messages
+    std::unique_ptr<OpenedFile> file;  // the package as opened; every save starts from it
     Vocabulary vocabulary;
     bool date1904 = false;
 
@@ -97,13 +92,14 @@ struct Workbook::Impl {
 
 void Workbook::Impl::open(const std::string& path) {
     name = display_name(path);
-    original = read_whole_file(path, name);
+    file = std::make_unique<OpenedFile>(path, name);
     // Old .xls files and encrypted workbooks are OLE2 compound files.
     static const unsigned char ole2[] = {0xD0, 0xCF, 0x11, 0xE0};
-    if (original.size() >= 4 && std::memcmp(original.data(), ole2, 4) == 0) {
+    unsigned char magic[4] = {};
+    if (pread(file->fd(), magic, sizeof magic, 0) == 4 && std::memcmp(magic, ole2, 4) == 0) {
         throw WorkbookError(name + " は暗号化されたブックか古い形式（.xls）のファイルです。");
     }
-    PackageReader package(original, name);
+    PackageReader package(*file, name);
     for (const auto& entry : package.names()) used_parts.insert(lower_ascii(entry));
 
     if (!package.has(kContentTypesEntry) || !package.has("_rels/.rels")) not_workbook();
@@ -367,7 +363,7 @@ void Workbook::write_date(int column, int row, int year, int month, int day) {
 void Workbook::save(const std::string& path) {
     Impl& w = *impl_;
     if (w.added.empty()) {
-        write_file_safely(path, w.original, true);
+        save_package(w.file.get(), {}, path, true);
         return;
     }
 
@@ -384,7 +380,7 @@ void Workbook::save(const std::string& path) {
         pugi::xml_document styles;
         std::string styles_part = w.styles_part;
         if (!styles_part.empty()) {
-            PackageReader package(w.original, w.name);
+            PackageReader package(*w.file, w.name);
             if (!load_xml(styles, package.read(styles_part))) w.not_workbook();
         } else {
             // The usual name when free: some readers look for it there.
@@ -409,12 +405,10 @@ void Workbook::save(const std::string& path) {
     changes.push_back({w.workbook_part, save_xml(w.workbook_doc)});
     changes.push_back({w.rels_part, save_xml(rels)});
     if (w.app_changed) changes.push_back({w.app_part, save_xml(w.app_doc)});
+    std::deque<SheetPart> sheet_parts;
     for (auto& sheet : w.added) {
-        changes.push_back(
-            {sheet.part, sheet.writer.xml(w.vocabulary.main_ns(), w.vocabulary.relationships_ns(),
-                                          date_style)});
+        sheet_parts.emplace_back(sheet.writer, w.vocabulary, date_style);
+        changes.push_back({sheet.part, {}, &sheet_parts.back()});
     }
-    const std::string bytes = rebuild_package(w.original, changes, w.name);
-    changes.clear();
-    write_file_safely(path, bytes, true);
+    save_package(w.file.get(), changes, path, true);
 }

@@ -73,6 +73,19 @@ TEST(WorkbookAppend, AppendedSheetReadsBackAndTheRestIsUntouched) {
          {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml"},
          {"xl/worksheets/sheet2.xml"},
          true},
+        // Data descriptors, and 64-bit end records.
+        {"streamed.xlsx",
+         {"収入", "Data", "Empty", "明細"},
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+          "docProps/app.xml", "xl/styles.xml"},
+         {"xl/worksheets/sheet4.xml"},
+         true},
+        {"zip64.xlsx",
+         {"収入", "Data", "Empty", "明細"},
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+          "docProps/app.xml", "xl/styles.xml"},
+         {"xl/worksheets/sheet4.xml"},
+         true},
         // sheet1.xml and Sheet2.xml are taken, whatever their case.
         {"handmade.xlsx",
          {"Alpha", "Beta", "明細"},
@@ -125,8 +138,9 @@ TEST(WorkbookAppend, AppendedSheetReadsBackAndTheRestIsUntouched) {
         // Nothing beside the workbook: no temporary file left.
         EXPECT_EQ(folder.entries().count(std::string(".") + c.file), 0u);
     }
-    EXPECT_EQ(folder.entries(), (std::set<std::string>{"several.xlsx", "no_docprops.xlsx",
-                                                       "handmade.xlsx", "strict.xlsx"}));
+    EXPECT_EQ(folder.entries(),
+              (std::set<std::string>{"several.xlsx", "streamed.xlsx", "zip64.xlsx",
+                                     "no_docprops.xlsx", "handmade.xlsx", "strict.xlsx"}));
 }
 
 TEST(WorkbookAppend, SavingAgainAndAppendingTwiceStayConsistent) {
@@ -207,9 +221,13 @@ print(fmt.get('formatCode'))
               "yyyy/m/d\n");
 }
 
-// A whole year of entries for a large household; the sheet is streamed, so
-// it must come out complete and in order even when written bottom-up.
-TEST(WorkbookAppend, LargeSheetIsCompleteAndOrdered) {
+// A whole year of entries for a large household, several megabytes of
+// cells; it must come out complete and in order whether written top-down,
+// as the reports do, or bottom-up.
+class LargeSheet : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LargeSheet, IsCompleteAndOrdered) {
+    const bool bottom_up = GetParam();
     TempFolder folder;
     make_fixtures(folder);
     const std::string path = folder.file("no_docprops.xlsx");
@@ -217,7 +235,8 @@ TEST(WorkbookAppend, LargeSheetIsCompleteAndOrdered) {
     {
         Workbook book(path);
         book.add_sheet("大量");
-        for (int row = kRows; row >= 1; --row) {
+        for (int n = 1; n <= kRows; ++n) {
+            const int row = bottom_up ? kRows + 1 - n : n;
             book.write_date(1, row, 2024, 1 + row % 12, 1 + row % 28);
             book.write_text(2, row, "項目" + std::to_string(row));
             for (int column = 3; column <= 7; ++column) {
@@ -229,10 +248,12 @@ TEST(WorkbookAppend, LargeSheetIsCompleteAndOrdered) {
     const std::string report = run_python(folder, R"PY(
 import sys, zipfile, xml.etree.ElementTree as ET
 z = zipfile.ZipFile(sys.argv[1])
-rows, cells, last, ordered = 0, 0, None, True
+rows, cells, last, ordered, extent = 0, 0, None, True, None
 previous = 0
 with z.open('xl/worksheets/sheet2.xml') as f:
     for _, e in ET.iterparse(f):
+        if e.tag.endswith('}dimension'):
+            extent = e.get('ref')
         if e.tag.endswith('}row'):
             r = int(e.get('r'))
             ordered = ordered and r == previous + 1
@@ -241,13 +262,17 @@ with z.open('xl/worksheets/sheet2.xml') as f:
             cells += len(e)
             last = [c.get('r') for c in e] + [e[6].find('{*}v').text, e[1].find('{*}is/{*}t').text]
             e.clear()
-print(rows, cells, ordered, last)
+print(extent, rows, cells, ordered, last)
 )PY",
                                           {path});
-    EXPECT_EQ(report,
-              "100000 700000 True ['A100000', 'B100000', 'C100000', 'D100000', 'E100000', "
-              "'F100000', 'G100000', '700000', '項目100000']\n");
+    EXPECT_EQ(
+        report,
+        "A1:G100000 100000 700000 True ['A100000', 'B100000', 'C100000', 'D100000', 'E100000', "
+        "'F100000', 'G100000', '700000', '項目100000']\n");
     EXPECT_EQ(package_problems(folder, path), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(WorkbookAppend, LargeSheet, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "BottomUp" : "TopDown"; });
 
 }  // namespace

@@ -99,6 +99,31 @@ wb.create_sheet("Empty")
 wb.defined_names.append(DefinedName("Total", attr_text="Data!$B$1:$B$5"))
 wb.save(out + "/several.xlsx")
 
+# The same workbook as a streaming writer makes it (sizes in descriptors
+# after the data), and with the 64-bit end records some writers always add.
+class Unseekable(io.RawIOBase):
+    def __init__(self, f):
+        self.f = f
+    def writable(self):
+        return True
+    def write(self, b):
+        return self.f.write(b)
+
+src = zipfile.ZipFile(out + "/several.xlsx")
+with open(out + "/streamed.xlsx", "wb") as f:
+    with zipfile.ZipFile(Unseekable(f), "w", zipfile.ZIP_DEFLATED) as z:
+        for info in src.infolist():
+            z.writestr(info.filename, src.read(info.filename))
+
+import struct
+raw = open(out + "/several.xlsx", "rb").read()
+end = raw.rindex(b"PK\x05\x06")
+_, _, _, _, count, size, offset, _ = struct.unpack("<IHHHHIIH", raw[end:end + 22])
+zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, count, count, size, offset)
+locator = struct.pack("<IIQI", 0x07064B50, 0, end, 1)
+plain_end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+open(out + "/zip64.xlsx", "wb").write(raw[:end] + zip64_end + locator + plain_end)
+
 wb = openpyxl.Workbook()
 wb.active.title = "Only"
 wb.active["A1"] = "shared text"
