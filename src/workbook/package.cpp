@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -362,23 +363,35 @@ bool pread_all(int fd, char* data, size_t size, uint64_t at) {
     return true;
 }
 
-bool copy_range(int from, uint64_t at, uint64_t length, int to) {
+// Copies `length` bytes from `at` in `from` to `to_at` in `to`, in the
+// kernel where it can; 0, or the errno of the failure.
+int copy_range(int from, uint64_t at, uint64_t length, int to, uint64_t to_at) {
     loff_t in = static_cast<loff_t>(at);
+    loff_t out = static_cast<loff_t>(to_at);
     while (length > 0) {
-        const ssize_t n = copy_file_range(from, &in, to, nullptr, length, 0);
+        const ssize_t n = copy_file_range(from, &in, to, &out, length, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // not supported here: copied by hand below
+        if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            return errno;
+        if (n <= 0) break;  // not here: copied by hand below
         length -= static_cast<uint64_t>(n);
     }
-    std::vector<char> buffer(std::min<uint64_t>(length, FileSource::kBuffer));
+    std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(length, FileSource::kBuffer)));
     while (length > 0) {
         const size_t chunk = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
-        if (!pread_all(from, buffer.data(), chunk, static_cast<uint64_t>(in))) return false;
-        if (!write_all(to, std::string(buffer.data(), chunk))) return false;
+        if (!pread_all(from, buffer.data(), chunk, static_cast<uint64_t>(in)))
+            return errno ? errno : EIO;
+        for (size_t done = 0; done < chunk;) {
+            const ssize_t n = pwrite(to, buffer.data() + done, chunk - done, out);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno;
+            done += static_cast<size_t>(n);
+            out += n;
+        }
         in += static_cast<loff_t>(chunk);
         length -= chunk;
     }
-    return true;
+    return 0;
 }
 
 // The temporary file a save is written to, beside the file it replaces.
@@ -470,9 +483,10 @@ void ReplacementFile::commit() {
         }
         const int from = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat info;
-        const bool copied = from >= 0 && fstat(from, &info) == 0 &&
-                            copy_range(from, 0, static_cast<uint64_t>(info.st_size), claimed) &&
-                            fsync(claimed) == 0;
+        const bool copied =
+            from >= 0 && fstat(from, &info) == 0 &&
+            (errno = copy_range(from, 0, static_cast<uint64_t>(info.st_size), claimed, 0)) == 0 &&
+            fsync(claimed) == 0;
         const int copy_error = errno;
         if (from >= 0) close(from);
         if (close(claimed) != 0 || !copied) {
@@ -747,6 +761,10 @@ bool write_by_copying(const OpenedFile& base, const std::vector<EntryChange>& ch
     for (size_t i = 1; i < by_place.size(); ++i) {
         if (by_place[i]->local_offset == by_place[i - 1]->local_offset) return false;
     }
+    struct Run {
+        uint64_t from, length, to;
+    };
+    std::vector<Run> runs;
     std::map<const ZipDirectory::Entry*, uint64_t> moved_to;
     uint64_t written = 0;
     for (size_t i = 0; i < by_place.size();) {
@@ -763,15 +781,24 @@ bool write_by_copying(const OpenedFile& base, const std::vector<EntryChange>& ch
         }
         const uint64_t stop =
             j < by_place.size() ? by_place[j]->local_offset : original.directory_offset;
-        if (!copy_range(base.fd(), start, stop - start, out.fd())) out.fail(errno ? errno : EIO);
+        runs.push_back({start, stop - start, written});
         written += stop - start;
         i = j;
     }
-    // The disk starts on the copied bytes while the new sheets are being
-    // compressed, so the sync before the rename has little left to wait for.
-    sync_file_range(out.fd(), 0, static_cast<off_t>(written), SYNC_FILE_RANGE_WRITE);
-
+    // The kept entries are copied beside the compressing of the new sheets,
+    // which writes after them; the disk starts on the copied bytes at once,
+    // so the sync before the rename has little left to wait for. Leaving
+    // this scope, even by an exception, waits for the copy.
+    auto copying = std::async(std::launch::async, [&runs, &base, &out, written] {
+        for (const Run& run : runs) {
+            const int error_number = copy_range(base.fd(), run.from, run.length, out.fd(), run.to);
+            if (error_number != 0) return error_number;
+        }
+        sync_file_range(out.fd(), 0, static_cast<off_t>(written), SYNC_FILE_RANGE_WRITE);
+        return 0;
+    });
     write_with_libzip(nullptr, changes, out, written, failure);
+    if (const int error_number = copying.get(); error_number != 0) out.fail(error_number);
     const off_t file_end = lseek(out.fd(), 0, SEEK_END);
     ZipDirectory fresh;
     if (file_end < 0 ||
