@@ -3,7 +3,8 @@
 
 #include <wx/string.h>
 
-// The first place that holds the file: the installed data folder beside the
-// program, then the source tree's resources/ (a program run from its build
-// folder); otherwise the name unchanged, relative to the working folder.
+// A program run from its build tree reads the source tree's resources/. An
+// installed one reads the data folder found from its own folder (so a moved
+// installation still works), then the one of the prefix it was built for.
+// Otherwise the name comes back unchanged, relative to the working folder.
 wxString get_path(const wxString& filename);

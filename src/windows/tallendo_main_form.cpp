@@ -512,7 +512,7 @@ wxAboutDialogInfo TallendoForm::about_info() const {
         if (icon.LoadFile(png_file, wxBITMAP_TYPE_PNG)) info.SetIcon(icon);
     }
     info.SetName("Tallendo");
-    info.SetVersion("(Ver 0.7)");
+    info.SetVersion("(Ver " TALLENDO_SHORT_VERSION ")");
     const wxPlatformInfo& platform = wxPlatformInfo::Get();
     const wxString platform_info = wxString::Format(
         "Platform Info: (%s, GTK %d.%d, %s) ", platform.GetOperatingSystemIdName(),
