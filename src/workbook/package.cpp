@@ -14,7 +14,9 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "workbook/workbook.h"
@@ -323,7 +325,13 @@ zip_int64_t stream_source(void* userdata, void* data, zip_uint64_t len, zip_sour
             s->stream->rewind();
             return 0;
         case ZIP_SOURCE_READ:
-            return static_cast<zip_int64_t>(s->stream->read(static_cast<char*>(data), len));
+            // Nothing may be thrown through libzip, which is C.
+            try {
+                return static_cast<zip_int64_t>(s->stream->read(static_cast<char*>(data), len));
+            } catch (const std::bad_alloc&) {
+                zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
+                return -1;
+            }
         case ZIP_SOURCE_CLOSE:
             return 0;
         case ZIP_SOURCE_STAT: {
@@ -357,6 +365,7 @@ bool pread_all(int fd, char* data, size_t size, uint64_t at) {
     while (done < size) {
         const ssize_t n = pread(fd, data + done, size - done, static_cast<off_t>(at + done));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // the file ended early: it changed under us
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
@@ -529,10 +538,19 @@ OpenedFile::OpenedFile(const std::string& path, const std::string& name) {
         fail_not_workbook(name);
     }
     size_ = static_cast<uint64_t>(info.st_size);
+    modified_seconds_ = info.st_mtim.tv_sec;
+    modified_nanoseconds_ = info.st_mtim.tv_nsec;
 }
 
 OpenedFile::~OpenedFile() {
     if (fd_ >= 0) close(fd_);
+}
+
+bool OpenedFile::unchanged() const {
+    struct stat info;
+    return fstat(fd_, &info) == 0 && static_cast<uint64_t>(info.st_size) == size_ &&
+           info.st_mtim.tv_sec == modified_seconds_ &&
+           info.st_mtim.tv_nsec == modified_nanoseconds_;
 }
 
 // ------------------------------------------------------------ reading
@@ -761,6 +779,12 @@ bool write_by_copying(const OpenedFile& base, const std::vector<EntryChange>& ch
     for (size_t i = 1; i < by_place.size(); ++i) {
         if (by_place[i]->local_offset == by_place[i - 1]->local_offset) return false;
     }
+    // Names that differ only in case: which one a change replaces is left to
+    // libzip's own rule.
+    std::set<std::string> names;
+    for (const auto& entry : original.entries) {
+        if (!names.insert(lower_ascii(entry.name)).second) return false;
+    }
     struct Run {
         uint64_t from, length, to;
     };
@@ -789,16 +813,25 @@ bool write_by_copying(const OpenedFile& base, const std::vector<EntryChange>& ch
     // which writes after them; the disk starts on the copied bytes at once,
     // so the sync before the rename has little left to wait for. Leaving
     // this scope, even by an exception, waits for the copy.
-    auto copying = std::async(std::launch::async, [&runs, &base, &out, written] {
+    const auto copy_kept = [&runs, &base, &out, written] {
         for (const Run& run : runs) {
             const int error_number = copy_range(base.fd(), run.from, run.length, out.fd(), run.to);
             if (error_number != 0) return error_number;
         }
         sync_file_range(out.fd(), 0, static_cast<off_t>(written), SYNC_FILE_RANGE_WRITE);
         return 0;
-    });
+    };
+    std::future<int> copying;
+    try {
+        copying = std::async(std::launch::async, copy_kept);
+    } catch (const std::system_error&) {
+        // No thread to be had: the copy is made first instead.
+        if (const int error_number = copy_kept(); error_number != 0) out.fail(error_number);
+    }
     write_with_libzip(nullptr, changes, out, written, failure);
-    if (const int error_number = copying.get(); error_number != 0) out.fail(error_number);
+    if (copying.valid()) {
+        if (const int error_number = copying.get(); error_number != 0) out.fail(error_number);
+    }
     const off_t file_end = lseek(out.fd(), 0, SEEK_END);
     ZipDirectory fresh;
     if (file_end < 0 ||
@@ -861,6 +894,11 @@ bool write_by_copying(const OpenedFile& base, const std::vector<EntryChange>& ch
 
 void save_package(const OpenedFile* base, const std::vector<EntryChange>& changes,
                   const std::string& path, bool replace) {
+    if (base != nullptr && !base->unchanged()) {
+        throw WorkbookError(display_name(path) +
+                            " が書き出しの間にほかのプログラムで変更されました。"
+                            "もう一度書き出してください。");
+    }
     ReplacementFile out(path, replace);
     if (changes.empty() && base != nullptr) {
         copy_whole_file(*base, out);

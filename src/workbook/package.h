@@ -34,10 +34,15 @@ class OpenedFile {
     OpenedFile& operator=(const OpenedFile&) = delete;
     int fd() const { return fd_; }
     uint64_t size() const { return size_; }
+    // False when another program has rewritten the file in place since it
+    // was opened: what was read of it no longer matches its bytes.
+    bool unchanged() const;
 
   private:
     int fd_ = -1;
     uint64_t size_ = 0;
+    int64_t modified_seconds_ = 0;
+    int64_t modified_nanoseconds_ = 0;
 };
 
 struct FileSource;

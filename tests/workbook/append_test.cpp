@@ -143,6 +143,30 @@ TEST(WorkbookAppend, AppendedSheetReadsBackAndTheRestIsUntouched) {
                                      "no_docprops.xlsx", "handmade.xlsx", "strict.xlsx"}));
 }
 
+// A package holding two parts whose names differ only in case: the one a
+// change replaces is the first, and the other stays as it was.
+TEST(WorkbookAppend, APartNamedLikeAChangedOneInAnotherCaseIsKept) {
+    TempFolder folder;
+    make_fixtures(folder);
+    const std::string path = folder.file("several.xlsx");
+    run_python(folder,
+               "import sys, zipfile\n"
+               "with zipfile.ZipFile(sys.argv[1], 'a') as z:\n"
+               "    z.writestr('XL/STYLES.XML', b'<other/>')\n",
+               {path});
+    const auto before = entry_hashes(folder, path);
+    {
+        Workbook book(path);
+        book.add_sheet("日付");
+        book.write_date(1, 1, 2024, 5, 1);
+        book.save(path);
+    }
+    const auto after = entry_hashes(folder, path);
+    ASSERT_TRUE(after.count("XL/STYLES.XML"));
+    EXPECT_EQ(after.at("XL/STYLES.XML"), before.at("XL/STYLES.XML"));
+    EXPECT_NE(after.at("xl/styles.xml"), before.at("xl/styles.xml"));
+}
+
 TEST(WorkbookAppend, SavingAgainAndAppendingTwiceStayConsistent) {
     TempFolder folder;
     make_fixtures(folder);

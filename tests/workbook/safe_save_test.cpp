@@ -102,6 +102,27 @@ TEST(WorkbookSafeSave, AFailedSaveLeavesTheOriginalAndNoTemporaryFile) {
     }
 }
 
+// Another program rewriting the workbook in place while it is open: what
+// was read of it is stale, so nothing is saved over that program's bytes.
+TEST(WorkbookSafeSave, AWorkbookRewrittenMeanwhileIsNotSavedOver) {
+    TempFolder folder;
+    make_fixtures(folder);
+    const std::string path = folder.file("several.xlsx");
+    const std::string theirs = file_bytes(folder.file("strict.xlsx"));
+    Workbook book(path);
+    book.add_sheet("保存");
+    write_file(path, theirs);  // truncates and writes the same file
+    try {
+        book.save(path);
+        ADD_FAILURE() << "saved over a file changed meanwhile";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "several.xlsx が書き出しの間にほかのプログラムで変更されました。"
+                  "もう一度書き出してください。");
+    }
+    EXPECT_EQ(file_bytes(path), theirs);
+}
+
 // The user's link stays a link; the workbook it points to gets the sheet.
 TEST(WorkbookSafeSave, SavingThroughALinkReplacesTheFileItNames) {
     TempFolder folder;
