@@ -461,6 +461,7 @@ void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
         main_form->tallendosql.visit_items_of_asset(
             big, sisan.Namae, [&](const rcdItems& e) { ledger.push_back(e); });
         Series copies;
+        Series added;  // the export into five sheets less the one into none, per run
         for (int i = 0; i <= runs; ++i) {
             std::filesystem::remove("Tallendo.xlsx");
             create_empty_workbook("Tallendo.xlsx");
@@ -517,8 +518,15 @@ void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
                 r5.measured.v.push_back(a5);
                 r5.bound.v.push_back(a + 1.2 * copy);
                 copies.v.push_back(copy);
+                added.v.push_back(a5 - a);
             }
         }
+        // The two exports of a run are next to each other, so their
+        // difference is spared most of what slows or speeds up a whole run.
+        std::printf(
+            "what five 100,000-row sheets add to the export, paired in each run: median %.1f ms "
+            "(min %.1f, max %.1f); 1.2x the plain copy of that workbook: median %.1f ms\n",
+            added.median(), added.min(), added.max(), 1.2 * copies.median());
         main_form->Destroy();
         settle();
         r.name += " (" + std::to_string(ledger.size()) + " entries)";
