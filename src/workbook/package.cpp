@@ -507,14 +507,8 @@ void ReplacementFile::commit() {
 }
 
 void copy_whole_file(const OpenedFile& from, ReplacementFile& to) {
-    char buffer[65536];
-    for (uint64_t at = 0; at < from.size();) {
-        const ssize_t n = pread(from.fd(), buffer, sizeof buffer, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) to.fail(n < 0 ? errno : EIO);
-        if (!write_all(to.fd(), std::string(buffer, static_cast<size_t>(n)))) to.fail(errno);
-        at += static_cast<uint64_t>(n);
-    }
+    if (const int error_number = copy_range(from.fd(), 0, from.size(), to.fd(), 0))
+        to.fail(error_number);
 }
 
 }  // namespace

@@ -123,6 +123,21 @@ TEST(WorkbookSafeSave, AWorkbookRewrittenMeanwhileIsNotSavedOver) {
     EXPECT_EQ(file_bytes(path), theirs);
 }
 
+// Saved with nothing added, a workbook keeps its bytes, in the new place too.
+TEST(WorkbookSafeSave, ASaveWithNothingAddedKeepsTheBytes) {
+    TempFolder folder;
+    make_fixtures(folder);
+    const std::string path = folder.file("several.xlsx");
+    const std::string original = file_bytes(path);
+    {
+        Workbook book(path);
+        book.save(path);
+        book.save(folder.file("copy.xlsx"));
+    }
+    EXPECT_EQ(file_bytes(path), original);
+    EXPECT_EQ(file_bytes(folder.file("copy.xlsx")), original);
+}
+
 // The user's link stays a link; the workbook it points to gets the sheet.
 TEST(WorkbookSafeSave, SavingThroughALinkReplacesTheFileItNames) {
     TempFolder folder;
