@@ -351,7 +351,7 @@ void plain_recompute_balances(Plain& p) {
 // user does, into ./Tallendo.xlsx; returns the milliseconds of the press.
 double export_ledger(BenchForm& main_form, int64_t id, const char* sheet) {
     main_form.Disable();
-    auto* w = new BenchReport(&main_form);
+    auto* w = new BenchReport(&main_form, main_form);
     w->Show();
     settle();
     long row = -1;
@@ -758,7 +758,7 @@ int run_all(int runs) {
         for (int i = 0; i <= runs; ++i) {
             auto t0 = Clock::now();
             f->Disable();
-            auto* w = new BenchSetSisan(f);
+            auto* w = new BenchSetSisan(f, *f);
             {
                 PaintWatch watch(w->ltbl_sisan);
                 watch.arm();
@@ -811,7 +811,7 @@ int run_all(int runs) {
             if (chdir("delete-run") != 0) break;
             auto* main_form = new BenchForm(nullptr);
             main_form->Disable();
-            auto* w = new BenchSetSisan(main_form);
+            auto* w = new BenchSetSisan(main_form, *main_form);
             w->Show();
             settle();
             const long row = row_of_asset(*main_form, big);
@@ -904,7 +904,7 @@ int run_all(int runs) {
             for (int i = 0; i <= runs; ++i) {
                 auto t0 = Clock::now();
                 main_form->Disable();
-                auto* w = new BenchHimoku(main_form);
+                auto* w = new BenchHimoku(main_form, *main_form);
                 {
                     PaintWatch watch(w->ltbl_himoku);
                     watch.arm();
@@ -949,7 +949,7 @@ int run_all(int runs) {
         if (chdir("category-run") != 0) return -1;
         auto* main_form = new BenchForm(nullptr);
         main_form->Disable();
-        auto* w = new BenchHimoku(main_form);
+        auto* w = new BenchHimoku(main_form, *main_form);
         w->Show();
         settle();
         choose(*w);
@@ -1085,7 +1085,7 @@ int run_all(int runs) {
         for (int i = 0; i <= runs; ++i) {
             auto t0 = Clock::now();
             main_form->Disable();
-            auto* w = new BenchBalance(main_form);
+            auto* w = new BenchBalance(main_form, *main_form);
             w->Show();
             settle();
             const double a = ms_since(t0);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "demo_book.h"
+#include "store/book_files.h"
 #include "store/book_schema.h"
 #include "workbook/workbook.h"
 
@@ -114,7 +115,7 @@ PlaceResult place_book(const fs::path& temp, const fs::path& target) {
 // Builds the book under a temporary name beside the target and places it
 // only when complete; the temporary file is always removed.
 int create_book(const fs::path& dir, bool demo) {
-    const fs::path target = dir / "Tallendo.db";
+    const fs::path target = dir / kBookFileName;
     std::error_code ec;
     if (fs::exists(target, ec)) return refuse_existing(target);
     const fs::path temp = dir / (".Tallendo.db.new-" + std::to_string(::getpid()));
@@ -161,7 +162,7 @@ std::vector<fs::path> missing_folders(const fs::path& dir) {
 // The workbook the reports write into, so that a new user can export at
 // once; one that is there already is the user's and is kept as it is.
 int create_workbook(const fs::path& dir) {
-    const fs::path workbook = dir / "Tallendo.xlsx";
+    const fs::path workbook = dir / kWorkbookFileName;
     std::error_code ec;
     if (fs::exists(workbook, ec)) {
         std::cout << workbook.string() << " はすでにあるので、そのまま使います。\n";

@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 
+#include "store/book_files.h"
 #include "ui_support/wx_text.h"
 
 namespace fs = std::filesystem;
@@ -158,7 +159,7 @@ int main() {
     folder = fs::absolute(folder, ec);
     if (ec) return fail("帳簿のフォルダの場所がわかりません: " + ec.message());
 
-    if (!fs::exists(folder / "Tallendo.db", ec)) {
+    if (!fs::exists(folder / kBookFileName, ec)) {
         const RunResult init = run_capturing_errors(init_program, folder);
         if (!init.started) {
             return fail(init_program.string() + " を実行できません: " + error_text(init.status));

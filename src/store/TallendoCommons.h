@@ -101,6 +101,26 @@ struct HimokuIdNamae {
     int64_t Ucount = 0;
 };
 
+// A Himoku row with a positive Ucount (its number of subcategories) is a
+// category; every other row is a subcategory of the category its Hno names.
+inline bool is_category(int64_t ucount) {
+    return ucount > 0;
+}
+inline bool is_category(const rcdHimoku& r) {
+    return is_category(r.Ucount);
+}
+inline bool is_category(const HimokuIdNamae& r) {
+    return is_category(r.Ucount);
+}
+inline bool is_subcategory(const rcdHimoku& r) {
+    return !is_category(r);
+}
+
+// Every book starts with two fixed categories, 雑支出 and 雑収入, each with
+// its one subcategory その他 (Ids 1 to 4): a category whose Hno, or a
+// subcategory whose Id, is at most this is never deleted.
+inline constexpr int64_t last_fixed_himoku = 4;
+
 inline constexpr int himoku_tbl_idx = 0;
 inline constexpr int items_tbl_idx = 1;
 inline constexpr int lastitems_tbl_idx = 2;

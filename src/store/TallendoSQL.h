@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "store/TallendoCommons.h"
+#include "store/book_files.h"
 #include "store/book_guard.h"
 #include "store/items_mirror.h"
 #include "store/store_errors.h"
@@ -33,7 +34,7 @@ class TallendoSQL {
     // Opens the book. Throws StoreFailure when the file is missing, open in
     // another Tallendo, not a database, lacking a table or column, or not
     // writable. The program always passes the default path.
-    explicit TallendoSQL(StoreUi& ui, const std::string& db_path = "./Tallendo.db");
+    explicit TallendoSQL(StoreUi& ui, const std::string& db_path = kBookPath);
     ~TallendoSQL();
     TallendoSQL(const TallendoSQL&) = delete;
     TallendoSQL& operator=(const TallendoSQL&) = delete;
@@ -63,6 +64,9 @@ class TallendoSQL {
     void set_busy_timeout(int milliseconds);
 
     // --- identifiers and commits ---
+    // The Id a new row of the table takes: free while the action that read
+    // it is open, since the action counted what others wrote.
+    int64_t next_id(int table_idx) const { return record_max_[table_idx] + 1; }
     void set_record_max(int table_idx);
     void comit_set_recotd_max(int table_idx);
 

@@ -36,7 +36,7 @@ bool TallendoSQL::read_from_himoku() {
         himoku_syuunyu_koumoku_.clear();
         std::string category;
         for (const auto& row : rows) {
-            if (row.Ucount > 0) {
+            if (is_category(row)) {
                 category = row.Namae;
                 himoku_tbl_values_.push_back(row);
                 himoku_himoku_.push_back(row);

@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "store/book_files.h"
+
 // How fast the copy goes: pages per step and the pause after each step, short
 // enough for a write to wait little. `after_step` runs on the copying thread
 // after each step, with no lock on the book held; tests use it to act while a
@@ -72,9 +74,6 @@ class DailyBackup {
     std::condition_variable pause_cv_;
     std::thread worker_;
 };
-
-// The folder's name, beside the book.
-inline constexpr const char* kBackupFolderName = "Tallendo-backups";
 
 // "Tallendo-2024-03-09.db"
 std::string backup_file_name(int year, int month, int day);

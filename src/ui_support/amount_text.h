@@ -1,20 +1,14 @@
-// Amounts as the user reads and types them.
+// Amounts as the user reads and types them, between wxString and the text rules.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstdint>
 
+#include "text/text_rules.h"
+
 // "1,234,567", "-1,234": a comma between groups of three digits.
 wxString format_amount(int64_t amount);
 
-// A whole number in base 10 as the amount fields accept it: white space
-// around it (U+3000 included), an optional ASCII sign, decimal digits of any
-// script, single underscores between digits. A number is too large beyond
-// fifteen digits either way (max_kingaku), leading zeros not counted.
-struct ParsedAmount {
-    enum class Status { ok, not_a_number, too_large };
-    Status status = Status::not_a_number;
-    int64_t value = 0;
-};
+// The amount fields' rule (text/text_rules.h) on what a field holds.
 ParsedAmount parse_amount(const wxString& text);

@@ -1,28 +1,27 @@
 #include "ui_support/wx_store_ui.h"
 
-#include <wx/msgdlg.h>
-
 #include <cstdlib>
 #include <exception>
 
+#include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
 
 bool WxStoreUi::ask_yes_no(const std::string& message, const std::string& caption) {
-    return wxMessageBox(to_wx(message), to_wx(caption), wxYES_NO | wxNO_DEFAULT) == wxYES;
+    return confirmed_yes_no_default(message, caption);
 }
 
 void handle_current_exception() {
     try {
         throw;
     } catch (const ActionRefused& e) {
-        wxMessageBox(to_wx(e.message), to_wx(e.caption));
+        show_refusal(e);
         return;
     } catch (const StoreFailure& e) {
-        wxMessageBox(to_wx(e.message), to_wx(e.caption));
+        notice(e.message, e.caption);
     } catch (const std::exception& e) {
-        wxMessageBox(to_wx(e.what()), u8("from Tallendo"));
+        notice(e.what(), "from Tallendo");
     } catch (...) {
-        wxMessageBox(u8("予期しないエラーが起きました。処理を中止します。"), u8("from Tallendo"));
+        notice("予期しないエラーが起きました。処理を中止します。", "from Tallendo");
     }
     std::exit(1);
 }

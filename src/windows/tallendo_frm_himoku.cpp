@@ -1,12 +1,8 @@
 #include "windows/tallendo_frm_himoku.h"
 
-#include <wx/msgdlg.h>
-
-#include <algorithm>
-
+#include "ui_support/boxes.h"
+#include "ui_support/kind_choice.h"
 #include "ui_support/wx_text.h"
-#include "windows/display_order.h"
-#include "windows/tallendo_main_form.h"
 
 namespace {
 
@@ -20,13 +16,9 @@ const char* const kNoKoumokuSelected =
 const char* const kSpaces4 = "\u3000\u3000\u3000\u3000";
 const char* const kSpaces3 = "\u3000\u3000\u3000";
 
-void notice(const char* message, const char* caption) {
-    wxMessageBox(u8(message), u8(caption));
-}
-
 // The operations ask with Yes as the default button and go on unless the answer is No.
 bool confirmed(const char* message, const char* caption) {
-    return wxMessageBox(u8(message), u8(caption), wxYES_NO) != wxNO;
+    return not_declined(message, caption);
 }
 
 wxString number(int64_t n) {
@@ -35,8 +27,8 @@ wxString number(int64_t n) {
 
 }  // namespace
 
-TallendofrmHimoku::TallendofrmHimoku(TallendoForm* parent)
-    : frmSetHimoku(parent), pobj(parent), himoku_tallendosql(parent->tallendosql) {
+TallendofrmHimoku::TallendofrmHimoku(wxWindow* parent, BookWindowHost& host)
+    : frmSetHimoku(parent), pobj(&host), himoku_tallendosql(host.book()) {
     ntbSetHimoku->SetPageText(0, u8("費目の設定"));
     ntbSetHimoku->SetPageText(1, u8("項目の設定"));
     ltbl_himoku->InsertColumn(0, "no", wxLIST_FORMAT_CENTRE, 0);
@@ -155,7 +147,7 @@ void TallendofrmHimoku::ltbl_himokuOnListItemSelected(wxListEvent& /*event*/) {
     selected_himoku_row_no = static_cast<int>(no - 1);
     selected_himoku = himoku_items[selected_himoku_row_no];
     txt_himoku_namae->ChangeValue(to_wx(selected_himoku->Namae));
-    rbb_set_syubetu->SetSelection(selected_himoku->SyubetuNo == kind_sisyutu ? 0 : 1);
+    rbb_set_syubetu->SetSelection(choice_of_kind(selected_himoku->SyubetuNo));
     rbb_set_himoku->SetSelection(h_none);
     lbl_status->SetLabel(u8(kSpaces4) + u8("費目の処理が指定されていません。"));
     set_himoku_operation_controls(h_none);
@@ -204,10 +196,7 @@ void TallendofrmHimoku::btn_set_himoku_okOnButtonClick(wxCommandEvent& /*event*/
     }
     switch (n) {
         case h_delete:
-            if (selected_himoku->Hno <= 4) {
-                notice("この費目は固定されていて、削除できません。", "費目削除の注意");
-                return;
-            }
+            if (!run_action([&] { check_deletable_category(selected_himoku->Hno); })) return;
             set_himoku_sakujyo();
             break;
         case h_rename:
@@ -224,128 +213,76 @@ void TallendofrmHimoku::btn_set_himoku_okOnButtonClick(wxCommandEvent& /*event*/
     }
 }
 
-std::vector<int64_t> TallendofrmHimoku::category_orders() const {
-    std::vector<int64_t> v;
-    for (const rcdHimoku& h : himoku_items) v.push_back(h.HVorder);
-    return v;
+TallendofrmHimoku::PageInput TallendofrmHimoku::read_himoku_page() const {
+    PageInput in;
+    in.kind = kind_of_choice(rbb_set_syubetu->GetSelection());
+    in.namae = txt_himoku_namae->GetValue().utf8_string();
+    const int p = cmb_hvorder->GetSelection();
+    if (p >= 0 && static_cast<size_t>(p) < himoku_items.size()) {
+        in.place = RowPlace{himoku_items[p].Id, rbb_hvorder->GetSelection() == 1};
+    }
+    const int t = cmb_to_himoku_namae->GetSelection();
+    if (t >= 0 && static_cast<size_t>(t) < himoku_items.size()) in.target_id = himoku_items[t].Id;
+    return in;
 }
 
-bool TallendofrmHimoku::run_action(const std::function<void()>& writes) {
+bool TallendofrmHimoku::run_action(const std::function<void()>& operation) {
     try {
-        TallendoSQL::Action action(himoku_tallendosql);
-        writes();
-        action.commit();
+        wxBusyCursor busy;
+        operation();
         return true;
+    } catch (const HimokuChanged& changed) {
+        show_refusal(changed);
+        clear_set_himoku();
+        clear_set_koumoku();
+        return false;
     } catch (const ActionRefused& refused) {
-        wxMessageBox(to_wx(refused.message), to_wx(refused.caption));
+        show_refusal(refused);
         return false;
     }
 }
 
-void TallendofrmHimoku::recompute_every_balance() {
-    himoku_tallendosql.read_from_sisan();
-    for (const rcdSisan& s : himoku_tallendosql.SisanTblValues) {
-        himoku_tallendosql.update_sisan_zankin_from_items(s.Id);
-    }
+void TallendofrmHimoku::himoku_page_written() {
+    clear_set_himoku();
+    koumoku_page_stale_ = true;
 }
 
 void TallendofrmHimoku::set_himoku_sinki_sakusei() {
     if (!confirmed("費目処理の確認", "指定の費目の新設を実行しますか？")) return;
-    const int64_t kind = rbb_set_syubetu->GetSelection() == 0 ? kind_sisyutu : kind_syuunyuu;
-    const std::string namae = txt_himoku_namae->GetValue().utf8_string();
-
-    NewPlace place;
-    if (!himoku_items.empty()) {
-        const int p = cmb_hvorder->GetSelection();
-        if (p < 0 || static_cast<size_t>(p) >= himoku_items.size()) return;
-        if (himoku_items[p].SyubetuNo != kind) {
-            notice(
-                "表示順序で指定された費目と処理する費目の支出か収入の種別が異なります。やり直してく"
-                "ださい。",
-                "種別は同じもの同士でなければなりません");
-            return;
-        }
-        place =
-            place_new(category_orders(), static_cast<size_t>(p), rbb_hvorder->GetSelection() == 1);
-    } else {
-        place.value = 1;  // the first category of the book
-    }
-    if (!run_action([&] {
-            if (!place.renumbering.empty())
-                himoku_tallendosql.update_himoku_hvorder(place.renumbering);
-            // Numbered inside the action, which has counted what others wrote.
-            const int64_t i = himoku_tallendosql.record_max[himoku_tbl_idx] + 1;
-            himoku_tallendosql.insert_himoku(rcdHimoku{i, kind, namae, i, 1, place.value, 0});
-            himoku_tallendosql.insert_himoku(
-                rcdHimoku{i + 1, kind, "その他", i, 0, place.value, 1});
-            himoku_tallendosql.comit_set_recotd_max(himoku_tbl_idx);
-        })) {
+    const PageInput in = read_himoku_page();
+    // A list with categories always has an order choice.
+    if (!himoku_items.empty() && !in.place) return;
+    if (!run_action([&] { create_category(himoku_tallendosql, in.kind, in.namae, in.place); })) {
         return;
     }
-    clear_set_himoku();
-    koumoku_page_stale_ = true;
+    himoku_page_written();
 }
 
 void TallendofrmHimoku::set_himoku_sakujyo() {
     if (!confirmed("この費目のレコードも全て削除されます。いいですか？", "レコード削除の確認"))
         return;
-    const int64_t h = selected_himoku->Hno;
-    std::vector<int64_t> koumoku;
-    for (const rcdHimoku& r : himoku_tallendosql.HimokuTblValues) {
-        if (r.Hno == h && r.Ucount == 0) koumoku.push_back(r.Id);
-    }
-    const std::vector<int64_t> v = category_orders();
-    const auto q = std::find(v.begin(), v.end(), selected_himoku->HVorder);
-    const Renumbering renumbering =
-        q == v.end() ? Renumbering{} : close_gap(v, static_cast<size_t>(q - v.begin()));
-    if (!run_action([&] {
-            himoku_tallendosql.delete_item_where_himokuno(koumoku);
-            recompute_every_balance();
-            himoku_tallendosql.delete_himoku_where(HimokuWhere::hno(h));
-            if (!renumbering.empty()) himoku_tallendosql.update_himoku_hvorder(renumbering);
-        })) {
-        return;
-    }
-    clear_set_himoku();
-    koumoku_page_stale_ = true;
+    if (!run_action([&] { delete_category(himoku_tallendosql, selected_himoku->Id); })) return;
+    himoku_page_written();
 }
 
 void TallendofrmHimoku::set_himoku_meisyou_henkou() {
-    const std::string namae = txt_himoku_namae->GetValue().utf8_string();
-    const int64_t id = selected_himoku->Id;
+    const PageInput in = read_himoku_page();
     if (!confirmed("費目処理の確認", "指定の名称変更を実行しますか？")) return;
-    if (!run_action([&] { himoku_tallendosql.update_himoku_namae(id, namae); })) return;
-    clear_set_himoku();
-    koumoku_page_stale_ = true;
+    if (!run_action([&] { rename_category(himoku_tallendosql, selected_himoku->Id, in.namae); })) {
+        return;
+    }
+    himoku_page_written();
 }
 
 void TallendofrmHimoku::set_himoku_hvorder_henkou() {
     if (!confirmed("費目処理の確認", "指定の表示順変更を実行しますか？")) return;
-    const std::vector<int64_t> v = category_orders();
-    const auto p0 = std::find(v.begin(), v.end(), selected_himoku->HVorder);
-    const int p1 = cmb_hvorder->GetSelection();
-    if (p0 == v.end() || p1 < 0 || static_cast<size_t>(p1) >= v.size()) return;
-    if (selected_himoku->HVorder == v[p1]) {
-        notice("同じ費目の表示順序の変更を指定しました。。やり直してください。", "同じ費目");
+    const PageInput in = read_himoku_page();
+    if (!in.place) return;
+    if (!run_action(
+            [&] { reorder_category(himoku_tallendosql, selected_himoku->Id, *in.place); })) {
         return;
     }
-    if (selected_himoku->SyubetuNo != himoku_items[p1].SyubetuNo) {
-        notice(
-            "表示順序で指定された費目と処理する費目の支出か収入の種別が異なります。やり直してくださ"
-            "い。",
-            "種別は同じものでなければなりません");
-        return;
-    }
-    const std::optional<Renumbering> renumbering =
-        move_to(v, static_cast<size_t>(p0 - v.begin()), static_cast<size_t>(p1),
-                rbb_hvorder->GetSelection() == 1);
-    if (!renumbering) {
-        notice("指定の変更では表示順に変更がありません。", "表示順に変更がありません");
-        return;
-    }
-    if (!run_action([&] { himoku_tallendosql.update_himoku_hvorder(*renumbering); })) return;
-    clear_set_himoku();
-    koumoku_page_stale_ = true;
+    himoku_page_written();
 }
 
 void TallendofrmHimoku::set_himoku_tougou() {
@@ -353,45 +290,13 @@ void TallendofrmHimoku::set_himoku_tougou() {
                    "指定費目内の全ての項目が統合先の項目になります。これで実行しますか？")) {
         return;
     }
-    const rcdHimoku source = *selected_himoku;
-    const int t = cmb_to_himoku_namae->GetSelection();
-    if (t < 0 || static_cast<size_t>(t) >= himoku_items.size()) return;
-    const rcdHimoku target = himoku_items[t];
-    // Merged into itself, the category row would go and leave its
-    // subcategories without a category.
-    if (target.Id == source.Id) {
-        notice("統合先が異なる費目でなければなりません。", "統合先が同じ！");
+    const PageInput in = read_himoku_page();
+    if (!in.target_id) return;
+    if (!run_action(
+            [&] { merge_category(himoku_tallendosql, selected_himoku->Id, *in.target_id); })) {
         return;
     }
-    // The page allows no change across kinds.
-    if (target.SyubetuNo != source.SyubetuNo) {
-        notice("統合先の費目と統合する費目の支出か収入の種別が異なります。やり直してください。",
-               "種別は同じものでなければなりません");
-        return;
-    }
-    std::vector<rcdHimoku> moved;
-    int64_t top = 0;
-    for (const rcdHimoku& r : himoku_tallendosql.HimokuValues) {
-        if (r.Ucount != 0) continue;
-        if (r.Hno == source.Hno) moved.push_back(r);
-        if (r.Hno == target.Hno) top = std::max(top, r.KVorder);
-    }
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const rcdHimoku& a, const rcdHimoku& b) { return a.KVorder < b.KVorder; });
-    std::vector<std::array<int64_t, 4>> quads;
-    for (size_t j = 0; j < moved.size(); ++j) {
-        quads.push_back(
-            {target.Hno, target.HVorder, top + static_cast<int64_t>(j) + 1, moved[j].Id});
-    }
-    if (!run_action([&] {
-            himoku_tallendosql.update_himoku_kvorder_set_himoku_hvorder_henkou(quads);
-            himoku_tallendosql.delete_himoku_where(HimokuWhere::id(source.Id));
-            himoku_tallendosql.update_himoku_ucount({target.Ucount + source.Ucount, target.Id});
-        })) {
-        return;
-    }
-    clear_set_himoku();
-    koumoku_page_stale_ = true;
+    himoku_page_written();
 }
 
 // ---------------------------------------------------------------- subcategory page
@@ -445,7 +350,7 @@ void TallendofrmHimoku::draw_ltbl_himoku_of_koumoku() {
 void TallendofrmHimoku::get_koumoku_in_himoku(int64_t hno) {
     koumoku_in_himoku.clear();
     for (const rcdHimoku& r : himoku_tallendosql.HimokuValues) {
-        if (r.Hno == hno && r.Ucount == 0) koumoku_in_himoku.push_back(r);
+        if (r.Hno == hno && is_subcategory(r)) koumoku_in_himoku.push_back(r);
     }
     draw_ltbl_koumoku();
 }
@@ -472,7 +377,7 @@ void TallendofrmHimoku::fill_cmb_koumoku_tougou() {
     koumoku_cmb_koumoku_tougou.clear();
     wxArrayString names;
     for (const rcdHimoku& r : himoku_tallendosql.HimokuTblValues) {
-        if (r.Ucount != 0) continue;
+        if (!is_subcategory(r)) continue;
         koumoku_cmb_koumoku_tougou.push_back(r);
         names.Add(to_wx(r.Namae));
     }
@@ -556,7 +461,7 @@ void TallendofrmHimoku::ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event
 }
 
 void TallendofrmHimoku::frmHimokuOnClose(wxCloseEvent& event) {
-    pobj->init_table();
-    pobj->Enable();
+    pobj->book_changed();
+    pobj->secondary_closed();
     event.Skip();
 }

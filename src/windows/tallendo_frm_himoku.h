@@ -2,18 +2,19 @@
 // with its list, its operation choice and its run button.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "book/category_ops.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
-
-class TallendoForm;
+#include "windows/book_window_host.h"
 
 class TallendofrmHimoku : public frmSetHimoku {
   public:
-    explicit TallendofrmHimoku(TallendoForm* parent);
+    TallendofrmHimoku(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmHimoku() override = default;
 
     // Back to a fresh read of the table, nothing selected.
@@ -51,7 +52,7 @@ class TallendofrmHimoku : public frmSetHimoku {
     void ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& event) override;
     void ltbl_koumokuOnListItemSelected(wxListEvent& event) override;
 
-    TallendoForm* pobj;
+    BookWindowHost* pobj;
     TallendoSQL& himoku_tallendosql;
 
     std::vector<rcdHimoku> himoku_items;
@@ -76,15 +77,24 @@ class TallendofrmHimoku : public frmSetHimoku {
     void forget_selected_himoku();
     void forget_selected_koumoku();
 
-    // The HVorder of each listed category, in list order.
-    std::vector<int64_t> category_orders() const;
-    // The KVorder of each listed subcategory of the current category, in list order.
-    std::vector<int64_t> subcategory_orders() const;
+    // What each page's form holds for its operations, read in one place.
+    struct PageInput {
+        int64_t kind = 0;                  // the category page's kind choice
+        std::string namae;                 // the name field
+        std::optional<RowPlace> place;     // the order combo's row, before or after it
+        std::optional<int64_t> target_id;  // the merge combo's row
+    };
+    PageInput read_himoku_page() const;
+    PageInput read_koumoku_page() const;
     const rcdHimoku& current_category() const;
-    // Runs one operation's writes as one action; false when the store refused
-    // it (the user has been told) and nothing was written.
-    bool run_action(const std::function<void()>& writes);
-    void recompute_every_balance();
+    // Runs one operation; false when the book refused it (the user has been
+    // told) and nothing was written. A row changed by another program has
+    // both pages read again.
+    bool run_action(const std::function<void()>& operation);
+    // After an operation on one page: that page is read again at once, the
+    // other when it is shown.
+    void himoku_page_written();
+    void koumoku_page_written();
 
     // A page whose lists were read before the other page wrote is read again
     // when it is shown, so its lists and the store's caches agree.

@@ -1,9 +1,6 @@
-// The subcategory page's run button and its five operations. Each is one
-// action: entries, balances, rows, counts and renumbering together.
-#include <wx/msgdlg.h>
-
+// The subcategory page's run button and its five operations (book/category_ops).
+#include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
-#include "windows/display_order.h"
 #include "windows/tallendo_frm_himoku.h"
 
 namespace {
@@ -12,12 +9,9 @@ enum KoumokuChoice { k_new = 0, k_delete, k_rename, k_reorder, k_merge, k_none }
 
 const char* const kConfirmKoumoku = "項目処理の確認";
 
-void notice(const char* message, const char* caption) {
-    wxMessageBox(u8(message), u8(caption));
-}
-
+// The operations ask with Yes as the default button and go on unless the answer is No.
 bool confirmed(const char* message, const char* caption) {
-    return wxMessageBox(u8(message), u8(caption), wxYES_NO) != wxNO;
+    return not_declined(message, caption);
 }
 
 }  // namespace
@@ -26,10 +20,23 @@ const rcdHimoku& TallendofrmHimoku::current_category() const {
     return himoku_in_ltbl_himoku_of_koumoku[selected_ltbl_himoku_of_koumoku];
 }
 
-std::vector<int64_t> TallendofrmHimoku::subcategory_orders() const {
-    std::vector<int64_t> v;
-    for (const rcdHimoku& k : koumoku_in_himoku) v.push_back(k.KVorder);
-    return v;
+TallendofrmHimoku::PageInput TallendofrmHimoku::read_koumoku_page() const {
+    PageInput in;
+    in.namae = txt_koumoku_namae->GetValue().utf8_string();
+    const int p = cmb_kvorder->GetSelection();
+    if (p >= 0 && static_cast<size_t>(p) < koumoku_in_himoku.size()) {
+        in.place = RowPlace{koumoku_in_himoku[p].Id, rbb_kvorder->GetSelection() == 1};
+    }
+    const int t = cmb_koumoku_tougou->GetSelection();
+    if (t >= 0 && static_cast<size_t>(t) < koumoku_cmb_koumoku_tougou.size()) {
+        in.target_id = koumoku_cmb_koumoku_tougou[t].Id;
+    }
+    return in;
+}
+
+void TallendofrmHimoku::koumoku_page_written() {
+    clear_set_koumoku();
+    himoku_page_stale_ = true;
 }
 
 void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*/) {
@@ -47,10 +54,7 @@ void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*
     }
     switch (n) {
         case k_delete:
-            if (selected_koumoku->Id <= 4) {
-                notice("この項目は固定されていて削除できません。", "項目削除の注意");
-                return;
-            }
+            if (!run_action([&] { check_deletable_subcategory(selected_koumoku->Id); })) return;
             set_koumoku_sakujyo();
             break;
         case k_rename:
@@ -69,115 +73,53 @@ void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*
 
 void TallendofrmHimoku::set_koumoku_sinki() {
     if (!confirmed(kConfirmKoumoku, "指定の項目の新設を実行しますか？")) return;
-    const std::string namae = txt_koumoku_namae->GetValue().utf8_string();
-    const rcdHimoku c = current_category();
-    NewPlace place;
-    if (koumoku_in_himoku.empty()) {
-        place.value = 1;
-    } else {
-        const int p = cmb_kvorder->GetSelection();
-        if (p < 0 || static_cast<size_t>(p) >= koumoku_in_himoku.size()) return;
-        place = place_new(subcategory_orders(), static_cast<size_t>(p),
-                          rbb_kvorder->GetSelection() == 1);
-    }
-    if (!run_action([&] {
-            if (!place.renumbering.empty()) {
-                himoku_tallendosql.update_koumoku_kvorder(c.Hno, place.renumbering);
-            }
-            himoku_tallendosql.update_himoku_ucount({c.Ucount + 1, c.Id});
-            // Numbered inside the action, which has counted what others wrote.
-            const int64_t i = himoku_tallendosql.record_max[himoku_tbl_idx] + 1;
-            himoku_tallendosql.insert_koumoku(
-                rcdHimoku{i, c.SyubetuNo, namae, c.Hno, 0, c.HVorder, place.value});
-        })) {
+    const PageInput in = read_koumoku_page();
+    // A category with subcategories always has an order choice.
+    if (!koumoku_in_himoku.empty() && !in.place) return;
+    const int64_t category = current_category().Id;
+    if (!run_action(
+            [&] { create_subcategory(himoku_tallendosql, category, in.namae, in.place); })) {
         return;
     }
-    clear_set_koumoku();
-    himoku_page_stale_ = true;
+    koumoku_page_written();
 }
 
 void TallendofrmHimoku::set_koumoku_sakujyo() {
     if (!confirmed("この項目のレコードも全て削除されます。いいですか？", "レコード削除の確認")) {
         return;
     }
-    const rcdHimoku c = current_category();
-    const rcdHimoku s = *selected_koumoku;
-    const Renumbering renumbering =
-        close_gap(subcategory_orders(), static_cast<size_t>(selected_koumoku_row_no));
-    if (!run_action([&] {
-            // Entries first, so none is ever left on a removed subcategory.
-            himoku_tallendosql.delete_item_where_himokuno({s.Id});
-            recompute_every_balance();
-            if (c.Ucount == 1) {
-                // Its only subcategory: the category goes with it.
-                himoku_tallendosql.delete_himoku_where(HimokuWhere::hno(c.Hno));
-                return;
-            }
-            himoku_tallendosql.delete_himoku_where(HimokuWhere::id(s.Id));
-            if (!renumbering.empty()) himoku_tallendosql.update_koumoku_kvorder(c.Hno, renumbering);
-            himoku_tallendosql.update_himoku_ucount({c.Ucount - 1, c.Id});
-        })) {
-        return;
-    }
-    clear_set_koumoku();
-    himoku_page_stale_ = true;
+    if (!run_action([&] { delete_subcategory(himoku_tallendosql, selected_koumoku->Id); })) return;
+    koumoku_page_written();
 }
 
 void TallendofrmHimoku::set_koumoku_meisyouhenkou() {
     if (!confirmed(kConfirmKoumoku, "指定の名称変更を実行しますか？")) return;
-    const std::string namae = txt_koumoku_namae->GetValue().utf8_string();
-    const int64_t id = selected_koumoku->Id;
-    if (!run_action([&] { himoku_tallendosql.update_himoku_namae(id, namae); })) return;
-    clear_set_koumoku();
-    himoku_page_stale_ = true;
+    const PageInput in = read_koumoku_page();
+    if (!run_action(
+            [&] { rename_subcategory(himoku_tallendosql, selected_koumoku->Id, in.namae); })) {
+        return;
+    }
+    koumoku_page_written();
 }
 
 void TallendofrmHimoku::set_koumoku_hyoujijyunhenkou() {
-    const int p0 = selected_koumoku_row_no;
-    const int p1 = cmb_kvorder->GetSelection();
-    if (p0 < 0 || p1 < 0 || static_cast<size_t>(p1) >= koumoku_in_himoku.size()) return;
+    const PageInput in = read_koumoku_page();
+    if (selected_koumoku_row_no < 0 || !in.place) return;
+    const int64_t id = selected_koumoku->Id;
     // Told before the question: nothing would change.
-    const std::optional<Renumbering> renumbering =
-        p0 == p1 ? std::nullopt
-                 : move_to(subcategory_orders(), static_cast<size_t>(p0), static_cast<size_t>(p1),
-                           rbb_kvorder->GetSelection() == 1);
-    if (!renumbering) {
-        notice("この指定では、表示順に変更はありません。表示順変更処理は行いません。",
-               "項目の表示順変更");
-        return;
-    }
+    if (!run_action([&] { check_reorder_subcategory(himoku_tallendosql, id, *in.place); })) return;
     if (!confirmed(kConfirmKoumoku, "指定の表示順変更を実行しますか？")) return;
-    const int64_t hno = selected_koumoku->Hno;
-    if (!run_action([&] { himoku_tallendosql.update_koumoku_kvorder(hno, *renumbering); })) return;
-    clear_set_koumoku();
-    himoku_page_stale_ = true;
+    if (!run_action([&] { reorder_subcategory(himoku_tallendosql, id, *in.place); })) return;
+    koumoku_page_written();
 }
 
 void TallendofrmHimoku::set_koumoku_tougou() {
     if (!confirmed(kConfirmKoumoku, "指定の統合を実行しますか？")) return;
-    const rcdHimoku c = current_category();
-    const rcdHimoku source = *selected_koumoku;
-    const int t = cmb_koumoku_tougou->GetSelection();
-    if (t < 0 || static_cast<size_t>(t) >= koumoku_cmb_koumoku_tougou.size()) return;
-    const rcdHimoku target = koumoku_cmb_koumoku_tougou[t];
-    if (target.Id == source.Id) {
-        notice("統合先が異なる項目でなければなりません。", "統合先が同じ！");
+    const PageInput in = read_koumoku_page();
+    if (!in.target_id) return;
+    if (!run_action(
+            [&] { merge_subcategory(himoku_tallendosql, selected_koumoku->Id, *in.target_id); })) {
         return;
     }
-    if (!run_action([&] {
-            // The entries take the target and its kind before the source goes.
-            himoku_tallendosql.update_items_for_koumokutougou(target.Id, target.SyubetuNo,
-                                                              source.Id);
-            recompute_every_balance();
-            if (c.Ucount == 1) {
-                himoku_tallendosql.delete_himoku_where(HimokuWhere::hno(source.Hno));
-                return;
-            }
-            himoku_tallendosql.delete_himoku_where(HimokuWhere::id(source.Id));
-            himoku_tallendosql.update_himoku_ucount({c.Ucount - 1, c.Id});
-        })) {
-        return;
-    }
-    clear_set_koumoku();
-    himoku_page_stale_ = true;
+    koumoku_page_written();
 }

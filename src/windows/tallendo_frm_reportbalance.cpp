@@ -2,14 +2,13 @@
 
 #include <wx/msgdlg.h>
 
-#include "ui_support/sheet_name.h"
+#include "store/book_files.h"
+#include "text/text_rules.h"
 #include "ui_support/wx_text.h"
-#include "windows/tallendo_main_form.h"
 #include "workbook/workbook.h"
 
 namespace {
 
-const char* const kWorkbookPath = "./Tallendo.xlsx";
 const wxColour kGrey(237, 236, 236);
 
 wxString number(int64_t n) {
@@ -18,8 +17,8 @@ wxString number(int64_t n) {
 
 }  // namespace
 
-TallendofrmReportBalance::TallendofrmReportBalance(TallendoForm* parent)
-    : frmReportBalance(parent), pobj(parent), balance_tallendosql(parent->tallendosql) {
+TallendofrmReportBalance::TallendofrmReportBalance(wxWindow* parent, BookWindowHost& host)
+    : frmReportBalance(parent), pobj(&host), balance_tallendosql(host.book()) {
     init();
 }
 
@@ -133,7 +132,7 @@ void TallendofrmReportBalance::draw_report_balance(const wxString& nen_s,
 void TallendofrmReportBalance::btn_export2excelOnButtonClick(wxCommandEvent& /*event*/) {
     try {
         Workbook workbook(kWorkbookPath);
-        const std::string name = trim_sheet_name(txt_sheet_name->GetValue()).utf8_string();
+        const std::string name = trim_white_space(txt_sheet_name->GetValue().utf8_string());
         const std::string problem = name.empty() ? std::string() : sheet_name_problem(name);
         if (!problem.empty()) throw WorkbookError(problem);
         for (const std::string& existing : workbook.sheet_names()) {
@@ -175,6 +174,6 @@ void TallendofrmReportBalance::btn_export2excelOnButtonClick(wxCommandEvent& /*e
 
 void TallendofrmReportBalance::frmReportBalanceOnClose(wxCloseEvent& event) {
     // This window only reads: the main window needs no refresh.
-    pobj->Enable();
+    pobj->secondary_closed();
     event.Skip();
 }

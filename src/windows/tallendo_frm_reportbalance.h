@@ -9,12 +9,11 @@
 
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
-
-class TallendoForm;
+#include "windows/book_window_host.h"
 
 class TallendofrmReportBalance : public frmReportBalance {
   public:
-    explicit TallendofrmReportBalance(TallendoForm* parent);
+    TallendofrmReportBalance(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmReportBalance() override = default;
 
     void init();
@@ -26,7 +25,7 @@ class TallendofrmReportBalance : public frmReportBalance {
     void cmb_nendo4reportOnCombobox(wxCommandEvent& event) override;
     void btn_export2excelOnButtonClick(wxCommandEvent& event) override;
 
-    TallendoForm* pobj;
+    BookWindowHost* pobj;
     TallendoSQL& balance_tallendosql;
     std::vector<HimokuIdNamae> himoku_sisyutu_id_namae;
     std::vector<HimokuIdNamae> himoku_syunyuu_id_namae;

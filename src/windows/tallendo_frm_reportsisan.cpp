@@ -2,20 +2,16 @@
 
 #include <wx/msgdlg.h>
 
-#include "ui_support/sheet_name.h"
+#include "store/book_files.h"
+#include "text/text_rules.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
-#include "windows/tallendo_main_form.h"
 #include "workbook/workbook.h"
 
-namespace {
+namespace {}  // namespace
 
-const char* const kWorkbookPath = "./Tallendo.xlsx";
-
-}  // namespace
-
-TallendofrmReportSisan::TallendofrmReportSisan(TallendoForm* parent)
-    : frmReportSisan(parent), pobj(parent), report_tallendosql(parent->tallendosql) {
+TallendofrmReportSisan::TallendofrmReportSisan(wxWindow* parent, BookWindowHost& host)
+    : frmReportSisan(parent), pobj(&host), report_tallendosql(host.book()) {
     txt_sheet_name->Disable();
     btn_export_sisansheet->Disable();
     ltbl_report_sisan->InsertColumn(0, u8("    レポート対象の資産名"), wxLIST_FORMAT_LEFT, 220);
@@ -71,7 +67,7 @@ void TallendofrmReportSisan::fail_export(const std::string& message) {
 }
 
 bool TallendofrmReportSisan::begin_export(Workbook& workbook) {
-    const wxString name = trim_sheet_name(txt_sheet_name->GetValue());
+    const wxString name = to_wx(trim_white_space(txt_sheet_name->GetValue().utf8_string()));
     if (name.empty()) {
         wxMessageBox(u8("作成するシート名が入力されていません。"), u8("シート名未入力"));
         last_export_ = Export::stopped;
@@ -181,7 +177,7 @@ bool TallendofrmReportSisan::report_selected_asset() {
 }
 
 void TallendofrmReportSisan::frmReportSisanOnClose(wxCloseEvent& event) {
-    pobj->init_table();
-    pobj->Enable();
+    pobj->book_changed();
+    pobj->secondary_closed();
     event.Skip();
 }

@@ -7,13 +7,13 @@
 
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
+#include "windows/book_window_host.h"
 
-class TallendoForm;
 class Workbook;
 
 class TallendofrmReportSisan : public frmReportSisan {
   public:
-    explicit TallendofrmReportSisan(TallendoForm* parent);
+    TallendofrmReportSisan(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmReportSisan() override = default;
 
     void draw_tbl_report_sisan();
@@ -27,7 +27,7 @@ class TallendofrmReportSisan : public frmReportSisan {
     void ltbl_report_sisanOnListItemSelected(wxListEvent& event) override;
     void btn_export_sisansheetOnButtonClick(wxCommandEvent& event) override;
 
-    TallendoForm* pobj;
+    BookWindowHost* pobj;
     TallendoSQL& report_tallendosql;
     int64_t selected_sisan_id = -1;
 

@@ -1,21 +1,19 @@
 #include "windows/tallendo_frm_setsisan.h"
 
-#include <wx/msgdlg.h>
-
+#include "book/asset_ops.h"
 #include "ui_support/amount_text.h"
+#include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
-#include "windows/tallendo_main_form.h"
 
 namespace {
 
-void notice(const char* message, const char* caption) {
-    wxMessageBox(u8(message), u8(caption));
-}
+const char* const kNoAssetSelected =
+    "編集（または削除）は、対象資産を選択（クリック）してからできます。";
 
 }  // namespace
 
-TallendofrmSetSisan::TallendofrmSetSisan(TallendoForm* parent)
-    : frmSetSisan(parent), pobj(parent), sisan_tallendosql(parent->tallendosql) {
+TallendofrmSetSisan::TallendofrmSetSisan(wxWindow* parent, BookWindowHost& host)
+    : frmSetSisan(parent), pobj(&host), sisan_tallendosql(host.book()) {
     ltbl_sisan->InsertColumn(0, "no", wxLIST_FORMAT_CENTRE, 0);
     ltbl_sisan->InsertColumn(1, "Id", wxLIST_FORMAT_CENTRE, 0);
     ltbl_sisan->InsertColumn(2, u8("\u3000\u3000名称"), wxLIST_FORMAT_CENTRE, 300);
@@ -73,8 +71,7 @@ void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
         return;
     }
     if (!selected_sisan) {
-        notice("編集（または削除）は、対象資産を選択（クリック）してからできます。",
-               "対象資産が未選択");
+        notice(kNoAssetSelected, "対象資産が未選択");
         rbb_setsisan->SetSelection(mode_new);
         return;
     }
@@ -88,8 +85,7 @@ std::optional<int64_t> TallendofrmSetSisan::check_kingaku() {
             return parsed.value;
         case ParsedAmount::Status::too_large:
             // In the window's own order: the explanation, then the field.
-            notice("金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。",
-                   "初期金額の欄");
+            notice(kAmountTooLargeText, "初期金額の欄");
             return std::nullopt;
         case ParsedAmount::Status::not_a_number:
             break;
@@ -103,39 +99,31 @@ std::optional<TallendofrmSetSisan::SisanWrite> TallendofrmSetSisan::read_and_che
     const std::optional<int64_t> kingaku = check_kingaku();
     if (!kingaku) return std::nullopt;
     const int mode = rbb_setsisan->GetSelection();
-    if (mode == mode_new) return SisanWrite{mode, rcdSisan{0, namae, *kingaku, *kingaku}};
+    if (mode == mode_new) return SisanWrite{mode, 0, namae, *kingaku};
     // A deleted asset is forgotten: an edit or deletion then needs a new choice.
     if (!selected_sisan) {
-        notice("編集（または削除）は、対象資産を選択（クリック）してからできます。",
-               "対象資産が未選択");
+        notice(kNoAssetSelected, "対象資産が未選択");
         return std::nullopt;
     }
     if (mode == mode_delete &&
-        wxMessageBox(u8("この資産の収支レコードも全て削除されます、いいですか？"),
-                     u8("資産削除の確認"), wxYES_NO | wxNO_DEFAULT) != wxYES) {
+        !confirmed_yes_no_default("この資産の収支レコードも全て削除されます、いいですか？",
+                                  "資産削除の確認")) {
         return std::nullopt;
     }
-    return SisanWrite{mode, rcdSisan{selected_sisan->Id, namae, *kingaku, *kingaku}};
+    return SisanWrite{mode, selected_sisan->Id, namae, *kingaku};
 }
 
 void TallendofrmSetSisan::write_sisan(const SisanWrite& w) {
-    try {
-        TallendoSQL::Action action(sisan_tallendosql);
+    const bool written = run_book_operation([&] {
         if (w.mode == mode_new) {
-            // Numbered inside the action, which has counted what others wrote.
-            rcdSisan sisan = w.sisan;
-            sisan.Id = sisan_tallendosql.record_max[sisan_tbl_idx] + 1;
-            sisan_tallendosql.insert_sisan(sisan);
+            create_asset(sisan_tallendosql, w.namae, w.kingaku);
         } else if (w.mode == mode_edit) {
-            sisan_tallendosql.update_sisan(w.sisan);
+            update_asset(sisan_tallendosql, w.sisan_id, w.namae, w.kingaku);
         } else {
-            sisan_tallendosql.delete_sisan(w.sisan.Id);
+            delete_asset(sisan_tallendosql, w.sisan_id);
         }
-        action.commit();
-        if (w.mode == mode_delete) forget_selected_sisan();
-    } catch (const ActionRefused& refused) {
-        wxMessageBox(to_wx(refused.message), to_wx(refused.caption));
-    }
+    });
+    if (written && w.mode == mode_delete) forget_selected_sisan();
 }
 
 void TallendofrmSetSisan::btn_setsisan_okOnButtonClick(wxCommandEvent& /*event*/) {
@@ -149,7 +137,7 @@ void TallendofrmSetSisan::btn_setsisan_okOnButtonClick(wxCommandEvent& /*event*/
 void TallendofrmSetSisan::btn_setsisan_cancelOnButtonClick(wxCommandEvent& /*event*/) {}
 
 void TallendofrmSetSisan::frmSetSisanOnClose(wxCloseEvent& event) {
-    pobj->init_table();
-    pobj->Enable();
+    pobj->book_changed();
+    pobj->secondary_closed();
     event.Skip();
 }

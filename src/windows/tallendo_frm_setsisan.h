@@ -7,12 +7,11 @@
 
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
-
-class TallendoForm;
+#include "windows/book_window_host.h"
 
 class TallendofrmSetSisan : public frmSetSisan {
   public:
-    explicit TallendofrmSetSisan(TallendoForm* parent);
+    TallendofrmSetSisan(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmSetSisan() override = default;
 
     void draw_ltbl_sisan();
@@ -26,7 +25,7 @@ class TallendofrmSetSisan : public frmSetSisan {
     void btn_setsisan_okOnButtonClick(wxCommandEvent& event) override;
     void btn_setsisan_cancelOnButtonClick(wxCommandEvent& event) override;
 
-    TallendoForm* pobj;
+    BookWindowHost* pobj;
     TallendoSQL& sisan_tallendosql;
     int selected_sisan_row_no = -1;
     std::optional<rcdSisan> selected_sisan;
@@ -34,11 +33,13 @@ class TallendofrmSetSisan : public frmSetSisan {
   private:
     enum Mode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
 
-    // The OK button's steps: what to write, checked, then written as one
-    // action. None when the press is refused or declined.
+    // The OK button's steps: what the form holds, checked, then written as
+    // one action. None when the press is refused or declined.
     struct SisanWrite {
         int mode;
-        rcdSisan sisan;
+        int64_t sisan_id;
+        std::string namae;
+        int64_t kingaku;
     };
     std::optional<SisanWrite> read_and_check_form();
     void write_sisan(const SisanWrite& w);

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "ui_support/amount_text.h"
+#include "ui_support/boxes.h"
+#include "ui_support/kind_choice.h"
 #include "ui_support/resource_path.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
@@ -24,13 +26,6 @@ const char* const kContactAddress = "tallendo-dev@example.com";
 const char* const kLabelNewRegister = "このデータを新規登録する";
 const char* const kLabelEditRegister = "このデータを編集登録する";
 const char* const kLabelDelete = "このデータを削除する";
-
-void notice(const char* message, const char* caption) {
-    wxMessageBox(u8(message), u8(caption));
-}
-void notice(const std::string& message, const std::string& caption) {
-    wxMessageBox(to_wx(message), to_wx(caption));
-}
 
 }  // namespace
 
@@ -55,7 +50,7 @@ void TallendoForm::start_daily_backup(BackupPace pace) {
     const std::filesystem::path here = std::filesystem::current_path();
     const wxDateTime today = today_date();
     daily_backup_ = std::make_unique<DailyBackup>(
-        (here / "Tallendo.db").string(), here / kBackupFolderName, today.GetYear(),
+        (here / kBookFileName).string(), here / kBackupFolderName, today.GetYear(),
         static_cast<int>(today.GetMonth()) + 1, today.GetDay(),
         [this](std::optional<std::string> error) {
             if (!error) return;
@@ -63,7 +58,7 @@ void TallendoForm::start_daily_backup(BackupPace pace) {
             CallAfter([message = *error] {
                 notice("今日のバックアップを作成できませんでした（" + message +
                            "）。家計簿はそのまま使えます。",
-                       std::string("バックアップ"));
+                       "バックアップ");
             });
         },
         std::move(pace));
@@ -273,7 +268,7 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     const rcdItems e = *drawn_item(selectedItemRowNoInTbl);
 
     if (e.SyubetuNo >= kind_sisyutu && e.SyubetuNo <= kind_idou_syuunyuu) {
-        rbtnBtype->SetSelection(static_cast<int>(e.SyubetuNo - 1));
+        rbtnBtype->SetSelection(choice_of_kind(e.SyubetuNo));
     }
     set_cmbhimoku();
     // An entry whose subcategory or counterpart is gone leaves the combo
@@ -338,9 +333,8 @@ void TallendoForm::rbtnBtypeOnRadioBox(wxCommandEvent& /*event*/) {
     set_cmbhimoku();
 }
 
-// The radio box lists the kinds in their code order.
 int64_t TallendoForm::chosen_kind() const {
-    return rbtnBtype->GetSelection() + 1;
+    return kind_of_choice(rbtnBtype->GetSelection());
 }
 
 // A read-only combo on GTK keeps showing its last text when its selection is
@@ -389,7 +383,7 @@ EntryFormInput TallendoForm::read_entry_form() const {
     in.tuki = date.GetMonth() + 1;
     in.hi = date.GetDay();
     in.chosen_id = chosen_combo_id();
-    in.kingaku_text = txtKingaku->GetValue();
+    in.kingaku_text = txtKingaku->GetValue().utf8_string();
     const wxString bikou = txtBikou->GetValue();
     const bool note_untouched =
         in.mode == mode_edit && loaded_note_ && bikou == loaded_note_->shown;
@@ -403,68 +397,25 @@ void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
         notice(refusal->message, refusal->caption);
         return;
     }
-    if (!write_entry(std::get<EntryWrite>(checked))) return;
-    redraw_after_write();
+    if (write_checked_entry(std::get<EntryWrite>(checked))) redraw_after_write();
 }
 
-bool TallendoForm::write_entry(const EntryWrite& w) {
+bool TallendoForm::write_checked_entry(const EntryWrite& w) {
     try {
-        // A deletion is confirmed before the book is locked for it, so the
-        // question never keeps another program waiting.
-        const bool deletion = w.call == EntryWrite::Call::remove;
-        if (deletion) {
-            tallendosql.ensure_entry_unchanged(*w.stored);  // never ask about a changed entry
-            if (!tallendosql.ask_delete_item(w.kind, w.item)) return true;
+        if (w.call == EntryWrite::Call::remove && !confirm_entry_deletion(tallendosql, w)) {
+            return true;
         }
-
-        // The entry, its last-used values and every balance it touches are
-        // one transaction: a failure or a kill leaves the book as before.
-        TallendoSQL::Action action(tallendosql);
-        if (w.stored) tallendosql.ensure_entry_unchanged(*w.stored);
-        if (!deletion) tallendosql.ensure_entry_targets_exist(w.item);
-        // Read inside the action: the Ids are free until it ends.
-        const int64_t h = tallendosql.record_max[items_tbl_idx];
-        const NextIds next_id_s =
-            is_transfer_kind(w.kind) ? NextIds{h + 1, h + 2} : NextIds{h + 1, -1};
-        std::vector<int64_t> affected;
-        switch (w.call) {
-            case EntryWrite::Call::insert:
-                affected = tallendosql.insert_item(w.kind, w.item, next_id_s);
-                break;
-            case EntryWrite::Call::update:
-                affected = tallendosql.update_item(w.kind, w.item);
-                break;
-            case EntryWrite::Call::update_2:
-                affected = tallendosql.update_2items(w.kind, w.item, *w.stored, next_id_s);
-                break;
-            case EntryWrite::Call::remove:
-                affected = tallendosql.delete_item(w.kind, w.item, /*forced_delete=*/true);
-                break;
-        }
-        if (w.remember_last_used) remember_last_used(w.item);
-        for (int64_t sisan : affected) tallendosql.update_sisan_zankin_from_items(sisan);
-        action.commit();
+        wxBusyCursor busy;
+        write_entry(tallendosql, w);
         return true;
     } catch (const EntryChanged& changed) {
-        notice(changed.message, changed.caption);
+        show_refusal(changed);
         // The list no longer shows the book: read it again, so the user
         // chooses among what is stored now.
-        redraw_after_write();
-        return false;
+        return true;
     } catch (const ActionRefused& refused) {
-        notice(refused.message, refused.caption);
+        show_refusal(refused);
         return false;
-    }
-}
-
-void TallendoForm::remember_last_used(const rcdItemsEdit& item) {
-    const int64_t himoku = *item.HimokuNo;
-    const rcdLastItems last{himoku, item.Nen * 10000 + item.Tuki * 100 + item.Hi, item.Kingaku,
-                            item.Bikou};
-    if (!tallendosql.select_lastitem(himoku)) {
-        tallendosql.insert_lastItem(last);
-    } else {
-        tallendosql.update_lastitem(last);
     }
 }
 
@@ -477,30 +428,27 @@ void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}
 
 // ---------------------------------------------------------------- secondary windows
 
-// The main window takes no input while a secondary window is open; the
-// secondary window's close handler enables it again.
-void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
+template <class Window>
+void TallendoForm::open_secondary() {
     Disable();
-    auto* window = new TallendofrmSetSisan(this);
+    auto* window = new Window(this, *this);
     window->Show();
+}
+
+void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary<TallendofrmSetSisan>();
 }
 
 void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
-    Disable();
-    auto* window = new TallendofrmHimoku(this);
-    window->Show();
+    open_secondary<TallendofrmHimoku>();
 }
 
 void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
-    Disable();
-    auto* window = new TallendofrmReportSisan(this);
-    window->Show();
+    open_secondary<TallendofrmReportSisan>();
 }
 
 void TallendoForm::mnuReportBalanceOnMenuSelection(wxCommandEvent& /*event*/) {
-    Disable();
-    auto* window = new TallendofrmReportBalance(this);
-    window->Show();
+    open_secondary<TallendofrmReportBalance>();
 }
 
 // ---------------------------------------------------------------- about box

@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "book/entry_write.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
 #include "store/book_backup.h"
 #include "ui_support/wx_store_ui.h"
-#include "windows/entry_form_check.h"
+#include "windows/book_window_host.h"
 
-class TallendoForm : public frmMain {
+class TallendoForm : public frmMain, public BookWindowHost {
   public:
     explicit TallendoForm(wxWindow* parent);
     ~TallendoForm() override;
@@ -31,6 +32,11 @@ class TallendoForm : public frmMain {
     static std::optional<int64_t> isint(const wxString& s);
 
     wxAboutDialogInfo about_info() const;
+
+    // What the secondary windows ask of the main window.
+    TallendoSQL& book() override { return tallendosql; }
+    void book_changed() override { init_table(); }
+    void secondary_closed() override { Enable(); }
 
     // Starts today's copy of the book into Tallendo-backups beside it, unless
     // it was made already. The program calls it once the window is shown; a
@@ -75,13 +81,17 @@ class TallendoForm : public frmMain {
     void forget_selected_entry();
     void set_ok_label_new_if_edit_or_delete();
 
-    // The button's four steps: read the form, check it (entry_form_check),
-    // write it as one action, and show the book as it now stands.
+    // The button's four steps: read the form, check it, write it as one
+    // action (book/entry_write), and show the book as it now stands.
     EntryFormInput read_entry_form() const;
-    // False when the store refused the action; nothing was written then.
-    bool write_entry(const EntryWrite& w);
-    void remember_last_used(const rcdItemsEdit& item);
+    // False when the book refused the write and the lists still stand.
+    bool write_checked_entry(const EntryWrite& w);
     void redraw_after_write();
+
+    // The main window takes no input while a secondary window is open; the
+    // secondary window's close gives it back.
+    template <class Window>
+    void open_secondary();
 
     // The note of the selected entry as loaded into the note field: while the
     // field still shows it, an edit keeps the stored note byte for byte (the

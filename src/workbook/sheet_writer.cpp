@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "workbook/utf8.h"
+#include "text/text_rules.h"
 
 namespace workbook_detail {
 namespace {

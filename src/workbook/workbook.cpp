@@ -9,8 +9,8 @@
 #include <deque>
 #include <set>
 
+#include "text/text_rules.h"
 #include "workbook/package.h"
-#include "workbook/sheet_names.h"
 #include "workbook/sheet_writer.h"
 #include "workbook/xml_parts.h"
 

@@ -18,7 +18,7 @@ namespace {
 
 class ReportProbe : public TallendofrmReportSisan {
   public:
-    explicit ReportProbe(TallendoForm* parent) : TallendofrmReportSisan(parent) {}
+    explicit ReportProbe(TallendoForm* parent) : TallendofrmReportSisan(parent, *parent) {}
     using TallendofrmReportSisan::btn_export_sisansheet;
     using TallendofrmReportSisan::ltbl_report_sisan;
     using TallendofrmReportSisan::selected_sisan_id;

@@ -13,7 +13,7 @@ namespace {
 
 class SetSisanProbe : public TallendofrmSetSisan {
   public:
-    explicit SetSisanProbe(TallendoForm* parent) : TallendofrmSetSisan(parent) {}
+    explicit SetSisanProbe(TallendoForm* parent) : TallendofrmSetSisan(parent, *parent) {}
     using TallendofrmSetSisan::btn_setsisan_cancel;
     using TallendofrmSetSisan::btn_setsisan_ok;
     using TallendofrmSetSisan::ltbl_sisan;

@@ -10,7 +10,7 @@
 
 class HimokuProbe : public TallendofrmHimoku {
   public:
-    explicit HimokuProbe(TallendoForm* parent) : TallendofrmHimoku(parent) {}
+    explicit HimokuProbe(TallendoForm* parent) : TallendofrmHimoku(parent, *parent) {}
     using TallendofrmHimoku::btn_set_himoku_ok;
     using TallendofrmHimoku::btn_set_koumoku_ok;
     using TallendofrmHimoku::cmb_hvorder;

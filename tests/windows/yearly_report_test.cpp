@@ -14,7 +14,7 @@ namespace {
 
 class BalanceProbe : public TallendofrmReportBalance {
   public:
-    explicit BalanceProbe(TallendoForm* parent) : TallendofrmReportBalance(parent) {}
+    explicit BalanceProbe(TallendoForm* parent) : TallendofrmReportBalance(parent, *parent) {}
     using TallendofrmReportBalance::btn_export2excel;
     using TallendofrmReportBalance::cmb_nendo4report;
     using TallendofrmReportBalance::grd_nendo_report;

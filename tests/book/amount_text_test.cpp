@@ -1,10 +1,10 @@
 // The amount fields' parser and the comma-grouped amounts, without a display.
-#include "ui_support/amount_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "text/text_rules.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(AmountParse, AcceptsWholeNumbersInTheFormsUsersType) {
     };
     for (const auto& [text, value] : accepted) {
         SCOPED_TRACE(visible(text));
-        const ParsedAmount parsed = parse_amount(wxString::FromUTF8(text));
+        const ParsedAmount parsed = parse_amount(text);
         EXPECT_EQ(parsed.status, Status::ok);
         EXPECT_EQ(parsed.value, value);
     }
@@ -84,7 +84,7 @@ TEST(AmountParse, RefusesWhatIsNotAWholeNumberAndWhatIsTooLarge) {
     };
     for (const auto& [text, status] : refused) {
         SCOPED_TRACE(visible(text));
-        EXPECT_EQ(parse_amount(wxString::FromUTF8(text)).status, status);
+        EXPECT_EQ(parse_amount(text).status, status);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(AmountFormat, GroupsDigitsInThreesWithTheSignInFront) {
         {-1234, "-1,234"}, {1234567, "1,234,567"}, {INT64_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const auto& [amount, text] : cases) {
-        EXPECT_EQ(format_amount(amount).utf8_string(), text);
+        EXPECT_EQ(grouped_amount(amount), text);
     }
 }
 

@@ -1,6 +1,6 @@
 // Renumbering of display orders, against the worked examples: five rows with
 // the values 1 to 5 (A to E), and rows with gaps left by merges.
-#include "windows/display_order.h"
+#include "book/display_order.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

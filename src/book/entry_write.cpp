@@ -1,6 +1,9 @@
-#include "windows/entry_form_check.h"
+#include "book/entry_write.h"
 
-#include "ui_support/amount_text.h"
+#include <vector>
+
+#include "store/TallendoSQL.h"
+#include "text/text_rules.h"
 
 namespace {
 
@@ -21,11 +24,37 @@ rcdItemsEdit stored_values(const rcdItems& e) {
     return item;
 }
 
-}  // namespace
-
-std::string hizuke_text(int nen, int tuki, int hi) {
-    return std::to_string(nen) + "/" + std::to_string(tuki) + "/" + std::to_string(hi);
+void remember_last_used(TallendoSQL& store, const rcdItemsEdit& item) {
+    const int64_t himoku = *item.HimokuNo;
+    const rcdLastItems last{himoku, item.Nen * 10000 + item.Tuki * 100 + item.Hi, item.Kingaku,
+                            item.Bikou};
+    if (!store.select_lastitem(himoku)) {
+        store.insert_lastItem(last);
+    } else {
+        store.update_lastitem(last);
+    }
 }
+
+// The store call of a checked press, with Ids numbered from the counts the
+// open action has taken; the assets whose balance it made stale.
+std::vector<int64_t> write_rows(TallendoSQL& store, const EntryWrite& w) {
+    const NextIds next_id_s = is_transfer_kind(w.kind) ? NextIds{store.next_id(items_tbl_idx),
+                                                                 store.next_id(items_tbl_idx) + 1}
+                                                       : NextIds{store.next_id(items_tbl_idx), -1};
+    switch (w.call) {
+        case EntryWrite::Call::insert:
+            return store.insert_item(w.kind, w.item, next_id_s);
+        case EntryWrite::Call::update:
+            return store.update_item(w.kind, w.item);
+        case EntryWrite::Call::update_2:
+            return store.update_2items(w.kind, w.item, *w.stored, next_id_s);
+        case EntryWrite::Call::remove:
+            break;
+    }
+    return store.delete_item(w.kind, w.item, /*forced_delete=*/true);
+}
+
+}  // namespace
 
 std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in) {
     const bool works_on_stored = in.mode == mode_edit || in.mode == mode_delete;
@@ -64,8 +93,7 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
         return EntryRefusal{"金額欄", "数字以外の文字が入っています。"};
     }
     if (amount.status == ParsedAmount::Status::too_large) {
-        return EntryRefusal{
-            "金額欄", "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
+        return EntryRefusal{"金額欄", kAmountTooLargeText};
     }
 
     rcdItemsEdit& item = w.item;
@@ -96,4 +124,19 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
         w.call = EntryWrite::Call::update_2;
     }
     return w;
+}
+
+bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w) {
+    store.ensure_entry_unchanged(*w.stored);  // never ask about a changed entry
+    return store.ask_delete_item(w.kind, w.item);
+}
+
+void write_entry(TallendoSQL& store, const EntryWrite& w) {
+    TallendoSQL::Action action(store);
+    if (w.stored) store.ensure_entry_unchanged(*w.stored);
+    if (w.call != EntryWrite::Call::remove) store.ensure_entry_targets_exist(w.item);
+    const std::vector<int64_t> affected = write_rows(store, w);
+    if (w.remember_last_used) remember_last_used(store, w.item);
+    for (int64_t sisan : affected) store.update_sisan_zankin_from_items(sisan);
+    action.commit();
 }

@@ -1,8 +1,7 @@
-// The entry form's rules: what its button may do with what the form holds.
-// Kept apart from the window so each rule can be read, and tested, alone.
+// The entry form's operation: what its button may do with what the form
+// holds, and the write itself with its numbering, last-used values and
+// balances, as one action.
 #pragma once
-
-#include <wx/string.h>
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +9,8 @@
 #include <variant>
 
 #include "store/TallendoCommons.h"
+
+class TallendoSQL;
 
 enum EntryMode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
 
@@ -22,7 +23,7 @@ struct EntryFormInput {
     int64_t kind = kind_sisyutu;
     int nen = 0, tuki = 0, hi = 0;
     std::optional<int64_t> chosen_id;  // the combo's subcategory or counterpart asset
-    wxString kingaku_text;
+    std::string kingaku_text;
     std::string bikou;  // the note to store
 };
 
@@ -47,5 +48,13 @@ struct EntryWrite {
 // selection: the selected entry is deleted as stored.
 std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in);
 
-// The date text an entry is stored with: 2021/7/9.
-std::string hizuke_text(int nen, int tuki, int hi);
+// Asks the deletion's question of a checked deletion, before the book is
+// locked, so the question never keeps another program waiting. False when
+// the user declined. Throws EntryChanged for an entry no longer stored as listed.
+bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w);
+
+// Writes a checked press as one action: the entry or transfer pair, numbered
+// inside the action; the subcategory's last-used values; the balance of every
+// asset it touched. Throws EntryChanged when the listed entry or a target is
+// no longer stored as listed, ActionRefused when the book cannot take the write.
+void write_entry(TallendoSQL& store, const EntryWrite& w);

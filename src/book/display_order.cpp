@@ -1,4 +1,4 @@
-#include "windows/display_order.h"
+#include "book/display_order.h"
 
 #include <algorithm>
 

@@ -1,0 +1,24 @@
+#include "book/asset_ops.h"
+
+#include "store/TallendoSQL.h"
+
+int64_t create_asset(TallendoSQL& store, const std::string& namae, int64_t syoki_kingaku) {
+    TallendoSQL::Action action(store);
+    const int64_t id = store.next_id(sisan_tbl_idx);
+    store.insert_sisan(rcdSisan{id, namae, syoki_kingaku, syoki_kingaku});
+    action.commit();
+    return id;
+}
+
+void update_asset(TallendoSQL& store, int64_t sisan_id, const std::string& namae,
+                  int64_t syoki_kingaku) {
+    TallendoSQL::Action action(store);
+    store.update_sisan(rcdSisan{sisan_id, namae, syoki_kingaku, syoki_kingaku});
+    action.commit();
+}
+
+void delete_asset(TallendoSQL& store, int64_t sisan_id) {
+    TallendoSQL::Action action(store);
+    store.delete_sisan(sisan_id);
+    action.commit();
+}

@@ -1,0 +1,13 @@
+// The files of a book's folder, named once for the program and its tools.
+#pragma once
+
+// The book itself, which the program opens and never creates.
+inline constexpr const char* kBookFileName = "Tallendo.db";
+// The workbook the reports add their sheets to.
+inline constexpr const char* kWorkbookFileName = "Tallendo.xlsx";
+// The daily copies of the book.
+inline constexpr const char* kBackupFolderName = "Tallendo-backups";
+
+// The program works in the folder it was started in.
+inline constexpr const char* kBookPath = "./Tallendo.db";
+inline constexpr const char* kWorkbookPath = "./Tallendo.xlsx";

@@ -1,0 +1,64 @@
+// The rules for texts, in one place and without the toolkit: UTF-8 as the
+// book stores it, white space, sheet names, amounts and the entry date. The
+// store, the book's operations and the workbook layer use them directly; the
+// windows through thin wxString adapters (ui_support/wx_text.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---------------------------------------------------------------- UTF-8
+
+// Code points of `text`. Each byte that starts no well-formed sequence
+// (overlong forms, surrogates and values above U+10FFFF included) becomes
+// one U+FFFD: a text another program wrote is shown, never dropped.
+std::u32string decode_utf8(std::string_view text);
+void append_utf8(std::string& out, char32_t c);
+std::string encode_utf8(const std::u32string& text);
+
+// ---------------------------------------------------------------- white space
+
+// Unicode's white space, U+3000 (the full-width space) included.
+bool is_white_space(char32_t c);
+// `text` without white space at either end.
+std::string trim_white_space(std::string_view text);
+// True when `text` has nothing but white space, or nothing at all.
+bool is_blank(std::string_view text);
+
+// ---------------------------------------------------------------- sheet names
+
+// Equal ignoring letter case in any script, the way spreadsheet programs
+// decide that two sheets collide.
+bool same_sheet_name(const std::string& a, const std::string& b);
+
+// Why a spreadsheet program would refuse `name`, in the program's words;
+// empty when it is usable. An empty name is the caller's own case.
+std::string sheet_name_problem(const std::string& name);
+
+// `requested` if it is usable and free, else a valid name derived from it
+// that differs from every name in `existing`.
+std::string make_sheet_name(const std::string& requested, const std::vector<std::string>& existing);
+
+// ---------------------------------------------------------------- amounts and dates
+
+// A whole number in base 10 as the amount fields accept it: white space
+// around it, an optional ASCII sign, decimal digits of any script, single
+// underscores between digits. Too large beyond fifteen digits either way
+// (max_kingaku), leading zeros not counted.
+struct ParsedAmount {
+    enum class Status { ok, not_a_number, too_large };
+    Status status = Status::not_a_number;
+    int64_t value = 0;
+};
+ParsedAmount parse_amount(std::string_view text);
+// What both amount fields say of a number beyond the limit.
+inline constexpr const char* kAmountTooLargeText =
+    "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。";
+
+// "1,234,567", "-1,234": a comma between groups of three digits.
+std::string grouped_amount(int64_t amount);
+
+// The date text an entry is stored with: 2021/7/9.
+std::string hizuke_text(int nen, int tuki, int hi);
