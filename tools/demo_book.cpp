@@ -103,6 +103,99 @@ Categories insert_categories(SQLite::Database& db) {
     return out;
 }
 
+// Writes the demo's entries up to the book's today, and keeps what the card
+// spends in a month for its settlement the next.
+class DemoEntries {
+  public:
+    DemoEntries(SQLite::Database& db, int year, int month, int day)
+        : rows_(db), today_(year * 10000 + month * 100 + day) {}
+
+    void entry(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
+               int64_t idou_id, int64_t kingaku, const std::string& bikou) {
+        if (y * 10000 + m * 100 + d > today_) return;  // not yet
+        if (sisan == 3 && kind == 1) card_spent += kingaku;
+        rows_.write(y, m, d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, bikou);
+    }
+    void expense(int y, int m, int d, int64_t sisan, int64_t himoku, int64_t kingaku,
+                 const std::string& bikou = "") {
+        entry(y, m, d, sisan, 1, himoku, 0, -1, kingaku, bikou);
+    }
+    void income(int y, int m, int d, int64_t sisan, int64_t himoku, int64_t kingaku) {
+        entry(y, m, d, sisan, 2, himoku, 0, -1, kingaku, "");
+    }
+    void transfer(int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
+                  const std::string& bikou) {
+        if (y * 10000 + m * 100 + d > today_) return;
+        const int64_t first = rows_.next_id();
+        entry(y, m, d, from, 3, 0, to, first + 1, kingaku, bikou);
+        entry(y, m, d, to, 4, 0, from, first, kingaku, bikou);
+    }
+    // A random amount from low to high in steps, the same every run.
+    int64_t yen(int low, int high, int step) {
+        return static_cast<int64_t>(
+            std::uniform_int_distribution<int>(low / step, high / step)(rng_) * step);
+    }
+
+    int64_t card_spent = 0;  // this month's card expenses, settled next month
+
+  private:
+    EntryWriter rows_;
+    int today_;
+    std::mt19937 rng_{20240401};
+};
+
+// Ids of the named subcategories, in the order kCategories lists them.
+struct DemoSubcategories {
+    explicit DemoSubcategories(const Categories& cats)
+        : groceries(cats.expense_koumoku[0]),
+          eating_out(cats.expense_koumoku[1]),
+          sweets(cats.expense_koumoku[2]),
+          supplies(cats.expense_koumoku[4]),
+          rent(cats.expense_koumoku[7]),
+          electricity(cats.expense_koumoku[10]),
+          gas(cats.expense_koumoku[11]),
+          water(cats.expense_koumoku[12]),
+          phone(cats.expense_koumoku[13]),
+          internet(cats.expense_koumoku[14]),
+          train(cats.expense_koumoku[15]),
+          books(cats.expense_koumoku[18]),
+          salary(cats.salary),
+          bonus(cats.income_koumoku[1]),
+          interest(cats.income_koumoku[2]) {}
+    int64_t groceries, eating_out, sweets, supplies, rent, electricity, gas, water, phone, internet,
+        train, books, salary, bonus, interest;
+};
+
+// One month of a household: salary and rent, bills, daily shopping on the
+// wallet and the card, and twice a year a bonus put aside.
+void fill_month(DemoEntries& e, const DemoSubcategories& k, int y, int m) {
+    // The card is settled from the bank account early in the month.
+    if (e.card_spent > 0) e.transfer(y, m, 4, 2, 3, e.card_spent, "カード引き落とし");
+    e.card_spent = 0;
+    e.income(y, m, 25, 2, k.salary, 250000);
+    e.expense(y, m, 27, 2, k.rent, 92000);
+    e.transfer(y, m, 26, 2, 1, 40000, "生活費の引き出し");
+    e.expense(y, m, 10, 2, k.electricity, e.yen(4000, 9000, 10));
+    e.expense(y, m, 12, 2, k.gas, e.yen(3000, 7000, 10));
+    if (m % 2 == 0) e.expense(y, m, 15, 2, k.water, e.yen(5000, 6500, 10), "2か月分");
+    e.expense(y, m, 20, 3, k.phone, 3278);
+    e.expense(y, m, 20, 3, k.internet, 5280, "光回線");
+    const int last = days_in_month(y, m);
+    for (int d = 1; d <= last; d += 3)
+        e.expense(y, m, d, 1, k.groceries, e.yen(800, 4500, 10), "スーパー");
+    for (int d = 2; d <= last; d += 7)
+        e.expense(y, m, d, d % 2 ? 1 : 3, k.eating_out, e.yen(900, 6000, 10));
+    e.expense(y, m, 5, 1, k.sweets, e.yen(200, 900, 10));
+    e.expense(y, m, 8, 3, k.supplies, e.yen(1000, 4000, 10), "洗剤, 歯ブラシ");
+    e.expense(y, m, 18, 1, k.train, e.yen(300, 2000, 10));
+    e.expense(y, m, 22, 3, k.books, e.yen(700, 3500, 10));
+    if (m == 6 || m == 12) {
+        e.income(y, m, 10, 2, k.bonus, 450000);
+        e.transfer(y, m, 11, 2, 4, 200000, "ボーナス分を定期へ");
+    }
+    if (m == 3 || m == 9) e.income(y, m, 30, 4, k.interest, 20);
+}
+
 void fill(SQLite::Database& db, int year, int month, int day) {
     db.exec(
         "INSERT INTO Sisan VALUES"
@@ -110,68 +203,13 @@ void fill(SQLite::Database& db, int year, int month, int day) {
         " (2, '銀行口座', 350000, 350000),"
         " (3, 'クレジットカード', 0, 0),"
         " (4, '定期預金', 1000000, 1000000);");
-    const Categories cats = insert_categories(db);
-
-    EntryWriter rows(db);
-    int64_t card_spent = 0;  // this month's card expenses, settled next month
-    auto entry = [&](int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
-                     int64_t idou_sisan, int64_t idou_id, int64_t kingaku,
-                     const std::string& bikou) {
-        if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;  // not yet
-        if (sisan == 3 && kind == 1) card_spent += kingaku;
-        rows.write(y, m, d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, bikou);
-    };
-    auto transfer = [&](int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
-                        const std::string& bikou) {
-        if (y * 10000 + m * 100 + d > year * 10000 + month * 100 + day) return;
-        const int64_t first = rows.next_id();
-        entry(y, m, d, from, 3, 0, to, first + 1, kingaku, bikou);
-        entry(y, m, d, to, 4, 0, from, first, kingaku, bikou);
-    };
-
-    // Ids of the named subcategories, in the order kCategories lists them.
-    const auto& ex = cats.expense_koumoku;
-    const int64_t groceries = ex[0], eating_out = ex[1], sweets = ex[2], supplies = ex[4],
-                  rent = ex[7], electricity = ex[10], gas = ex[11], water = ex[12], phone = ex[13],
-                  internet = ex[14], train = ex[15], books = ex[18];
-    const int64_t bonus = cats.income_koumoku[1], interest = cats.income_koumoku[2];
-
-    std::mt19937 rng(20240401);
-    auto yen = [&](int low, int high, int step) {
-        return static_cast<int64_t>(
-            std::uniform_int_distribution<int>(low / step, high / step)(rng) * step);
-    };
-
+    const DemoSubcategories k(insert_categories(db));
+    DemoEntries e(db, year, month, day);
+    // The twelve months up to today's, oldest first.
     int y = month == 12 ? year : year - 1;
     int m = month == 12 ? 1 : month + 1;
     for (int n = 0; n < 12; ++n) {
-        const int last = days_in_month(y, m);
-        // The card is settled from the bank account early in the month.
-        if (card_spent > 0) transfer(y, m, 4, 2, 3, card_spent, "カード引き落とし");
-        card_spent = 0;
-        entry(y, m, 25, 2, 2, cats.salary, 0, -1, 250000, "");
-        entry(y, m, 27, 2, 1, rent, 0, -1, 92000, "");
-        transfer(y, m, 26, 2, 1, 40000, "生活費の引き出し");
-        entry(y, m, 10, 2, 1, electricity, 0, -1, yen(4000, 9000, 10), "");
-        entry(y, m, 12, 2, 1, gas, 0, -1, yen(3000, 7000, 10), "");
-        if (m % 2 == 0) entry(y, m, 15, 2, 1, water, 0, -1, yen(5000, 6500, 10), "2か月分");
-        entry(y, m, 20, 3, 1, phone, 0, -1, 3278, "");
-        entry(y, m, 20, 3, 1, internet, 0, -1, 5280, "光回線");
-        for (int d = 1; d <= last; d += 3) {
-            entry(y, m, d, 1, 1, groceries, 0, -1, yen(800, 4500, 10), "スーパー");
-        }
-        for (int d = 2; d <= last; d += 7) {
-            entry(y, m, d, d % 2 ? 1 : 3, 1, eating_out, 0, -1, yen(900, 6000, 10), "");
-        }
-        entry(y, m, 5, 1, 1, sweets, 0, -1, yen(200, 900, 10), "");
-        entry(y, m, 8, 3, 1, supplies, 0, -1, yen(1000, 4000, 10), "洗剤, 歯ブラシ");
-        entry(y, m, 18, 1, 1, train, 0, -1, yen(300, 2000, 10), "");
-        entry(y, m, 22, 3, 1, books, 0, -1, yen(700, 3500, 10), "");
-        if (m == 6 || m == 12) {
-            entry(y, m, 10, 2, 2, bonus, 0, -1, 450000, "");
-            transfer(y, m, 11, 2, 4, 200000, "ボーナス分を定期へ");
-        }
-        if (m == 3 || m == 9) entry(y, m, 30, 4, 2, interest, 0, -1, 20, "");
+        fill_month(e, k, y, m);
         if (++m > 12) {
             m = 1;
             ++y;

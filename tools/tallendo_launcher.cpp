@@ -20,7 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "store/book_files.h"
 #include "ui_support/wx_text.h"
@@ -75,6 +77,32 @@ struct RunResult {
     std::string errors;  // what it wrote to its standard error
 };
 
+// Everything the fd gives until its end.
+std::string read_all(int fd) {
+    std::string out;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+// In the child: standard error into the pipe, then the program; a failed
+// exec is told through the second pipe.
+[[noreturn]] void exec_child(const fs::path& program, const fs::path& folder, int errors_fd,
+                             int exec_fd) {
+    dup2(errors_fd, STDERR_FILENO);
+    execl(program.c_str(), program.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+    const int err = errno;
+    if (write(exec_fd, &err, sizeof err) < 0) _exit(127);
+    _exit(127);
+}
+
 // Runs `program folder` and keeps its standard error for the box; its
 // standard output goes where the launcher's goes.
 RunResult run_capturing_errors(const fs::path& program, const fs::path& folder) {
@@ -95,25 +123,10 @@ RunResult run_capturing_errors(const fs::path& program, const fs::path& folder) 
         for (int fd : {pipe_fds[0], pipe_fds[1], exec_fds[0], exec_fds[1]}) close(fd);
         return {false, err, ""};
     }
-    if (child == 0) {
-        dup2(pipe_fds[1], STDERR_FILENO);
-        execl(program.c_str(), program.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-        const int err = errno;
-        if (write(exec_fds[1], &err, sizeof err) < 0) _exit(127);
-        _exit(127);
-    }
+    if (child == 0) exec_child(program, folder, pipe_fds[1], exec_fds[1]);
     close(pipe_fds[1]);
     close(exec_fds[1]);
-    RunResult result{true, 0, ""};
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        result.errors.append(buffer, static_cast<size_t>(n));
-    }
+    RunResult result{true, 0, read_all(pipe_fds[0])};
     close(pipe_fds[0]);
     int exec_error = 0;
     if (read(exec_fds[0], &exec_error, sizeof exec_error) == sizeof exec_error) {
@@ -132,6 +145,45 @@ std::string how_it_ended(int status) {
     return "不明な終了";
 }
 
+// The book's folder: $TALLENDO_HOME when set, else ~/Tallendo, made
+// absolute; or why there is none.
+std::variant<fs::path, std::string> book_folder() {
+    const char* chosen = std::getenv("TALLENDO_HOME");
+    fs::path folder;
+    if (chosen != nullptr && *chosen != '\0') {
+        folder = chosen;
+    } else {
+        const std::string home = home_folder();
+        if (home.empty()) {
+            return std::string(
+                "ホームフォルダがわかりません。\n環境変数 TALLENDO_HOME "
+                "に帳簿のフォルダを指定してください。");
+        }
+        folder = fs::path(home) / "Tallendo";
+    }
+    std::error_code ec;
+    folder = fs::absolute(folder, ec);
+    if (ec) return "帳簿のフォルダの場所がわかりません: " + ec.message();
+    return folder;
+}
+
+// Has tallendo-init make the first book in `folder`; why not, if it could not.
+std::optional<std::string> make_first_book(const fs::path& init_program, const fs::path& folder) {
+    const RunResult init = run_capturing_errors(init_program, folder);
+    if (!init.started) {
+        return init_program.string() + " を実行できません: " + error_text(init.status);
+    }
+    if (WIFEXITED(init.status) && WEXITSTATUS(init.status) == 0) return std::nullopt;
+    std::string message =
+        "帳簿のフォルダ " + folder.string() + " に新しい帳簿を作成できませんでした。";
+    // tallendo-init says why; only when it said nothing, how it ended.
+    std::string errors = init.errors;
+    while (!errors.empty() && errors.back() == '\n') errors.pop_back();
+    message +=
+        errors.empty() ? "\n(tallendo-init の" + how_it_ended(init.status) + ")" : "\n\n" + errors;
+    return message;
+}
+
 }  // namespace
 
 int main() {
@@ -143,39 +195,14 @@ int main() {
     const fs::path init_program = own.parent_path() / "tallendo-init";
     const fs::path program = own.parent_path() / "tallendo";
 
-    const char* chosen = std::getenv("TALLENDO_HOME");
-    fs::path folder;
-    if (chosen != nullptr && *chosen != '\0') {
-        folder = chosen;
-    } else {
-        const std::string home = home_folder();
-        if (home.empty()) {
-            return fail(
-                "ホームフォルダがわかりません。\n環境変数 TALLENDO_HOME "
-                "に帳簿のフォルダを指定してください。");
-        }
-        folder = fs::path(home) / "Tallendo";
-    }
-    folder = fs::absolute(folder, ec);
-    if (ec) return fail("帳簿のフォルダの場所がわかりません: " + ec.message());
-
+    const std::variant<fs::path, std::string> found = book_folder();
+    if (const auto* why = std::get_if<std::string>(&found)) return fail(*why);
+    const fs::path folder = std::get<fs::path>(found);
     if (!fs::exists(folder / kBookFileName, ec)) {
-        const RunResult init = run_capturing_errors(init_program, folder);
-        if (!init.started) {
-            return fail(init_program.string() + " を実行できません: " + error_text(init.status));
-        }
-        if (!WIFEXITED(init.status) || WEXITSTATUS(init.status) != 0) {
-            std::string message =
-                "帳簿のフォルダ " + folder.string() + " に新しい帳簿を作成できませんでした。";
-            // tallendo-init says why; only when it said nothing, how it ended.
-            std::string errors = init.errors;
-            while (!errors.empty() && errors.back() == '\n') errors.pop_back();
-            message += errors.empty() ? "\n(tallendo-init の" + how_it_ended(init.status) + ")"
-                                      : "\n\n" + errors;
-            return fail(message);
+        if (const std::optional<std::string> why = make_first_book(init_program, folder)) {
+            return fail(*why);
         }
     }
-
     if (chdir(folder.c_str()) != 0) {
         return fail("帳簿のフォルダ " + folder.string() +
                     " に移動できません: " + error_text(errno));

@@ -56,26 +56,12 @@ std::vector<int64_t> write_rows(TallendoSQL& store, const EntryWrite& w) {
 
 }  // namespace
 
-std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in) {
-    const bool works_on_stored = in.mode == mode_edit || in.mode == mode_delete;
-    if (works_on_stored && (!in.entry_selected || !in.selected_entry)) {
-        return EntryRefusal{"編集または削除処理",
-                            "対象のitemをクリックし選択（指定）してでなければなりません"};
-    }
-    if (!in.sisan_id) {
-        return EntryRefusal{"資産が指定されてない",
-                            "資産をクリックし選択（指定）してでなければなりません"};
-    }
+namespace {
 
-    EntryWrite w;
-    if (works_on_stored) w.stored = in.selected_entry;
-    if (in.mode == mode_delete) {
-        w.call = EntryWrite::Call::remove;
-        w.kind = in.selected_entry->SyubetuNo;
-        w.item = stored_values(*in.selected_entry);
-        return w;
-    }
-
+// The rules that come after the selection checks, in their order: the
+// combo's choice, the transfer's target, the amount.
+std::optional<EntryRefusal> refusal_of_values(const EntryFormInput& in,
+                                              const ParsedAmount& amount) {
     const bool transfer = is_transfer_kind(in.kind);
     if (!in.chosen_id) {
         if (transfer) {
@@ -88,33 +74,40 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
     if (transfer && *in.chosen_id == *in.sisan_id) {
         return EntryRefusal{"資産移動の指定エラー", "移動元と移動先が同じです"};
     }
-    const ParsedAmount amount = parse_amount(in.kingaku_text);
     if (amount.status == ParsedAmount::Status::not_a_number) {
         return EntryRefusal{"金額欄", "数字以外の文字が入っています。"};
     }
     if (amount.status == ParsedAmount::Status::too_large) {
         return EntryRefusal{"金額欄", kAmountTooLargeText};
     }
+    return std::nullopt;
+}
 
-    rcdItemsEdit& item = w.item;
-    if (w.stored) {
-        item.Id = {w.stored->Id, is_transfer_kind(w.stored->SyubetuNo) ? w.stored->IdouId : -1};
-    }
+// The entry as the form holds it, tied to the stored entry an edit works on.
+rcdItemsEdit typed_values(const EntryFormInput& in, const std::optional<rcdItems>& stored,
+                          int64_t kingaku) {
+    rcdItemsEdit item;
+    if (stored) item.Id = {stored->Id, is_transfer_kind(stored->SyubetuNo) ? stored->IdouId : -1};
     item.Hizuke = hizuke_text(in.nen, in.tuki, in.hi);
     item.Nen = in.nen;
     item.Tuki = in.tuki;
     item.Hi = in.hi;
     item.SisanNo = *in.sisan_id;
     item.SyubetuNo = in.kind;
-    if (transfer) {
+    if (is_transfer_kind(in.kind)) {
         item.IdouSisanNo = std::make_pair(*in.chosen_id, *in.sisan_id);
     } else {
         item.HimokuNo = *in.chosen_id;
     }
-    item.Kingaku = amount.value;
+    item.Kingaku = kingaku;
     item.Bikou = in.bikou;
+    return item;
+}
 
-    w.kind = in.kind;
+// A new entry is inserted; an edit between expense and income keeps its row,
+// any edit that involves a transfer writes the entry anew.
+void choose_call(const EntryFormInput& in, EntryWrite& w) {
+    const bool transfer = is_transfer_kind(in.kind);
     if (in.mode == mode_new) {
         w.call = EntryWrite::Call::insert;
         w.remember_last_used = !transfer;
@@ -123,6 +116,33 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
     } else {
         w.call = EntryWrite::Call::update_2;
     }
+}
+
+}  // namespace
+
+std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in) {
+    const bool works_on_stored = in.mode == mode_edit || in.mode == mode_delete;
+    if (works_on_stored && (!in.entry_selected || !in.selected_entry)) {
+        return EntryRefusal{"編集または削除処理",
+                            "対象のitemをクリックし選択（指定）してでなければなりません"};
+    }
+    if (!in.sisan_id) {
+        return EntryRefusal{"資産が指定されてない",
+                            "資産をクリックし選択（指定）してでなければなりません"};
+    }
+    EntryWrite w;
+    if (works_on_stored) w.stored = in.selected_entry;
+    if (in.mode == mode_delete) {
+        w.call = EntryWrite::Call::remove;
+        w.kind = in.selected_entry->SyubetuNo;
+        w.item = stored_values(*in.selected_entry);
+        return w;
+    }
+    const ParsedAmount amount = parse_amount(in.kingaku_text);
+    if (const std::optional<EntryRefusal> refusal = refusal_of_values(in, amount)) return *refusal;
+    w.item = typed_values(in, w.stored, amount.value);
+    w.kind = in.kind;
+    choose_call(in, w);
     return w;
 }
 

@@ -164,23 +164,17 @@ void DailyBackup::run() {
     if (done_) done_(std::move(error));
 }
 
-std::optional<std::string> DailyBackup::copy() {
-    std::error_code ec;
-    // Today's copy is made once; a later start the same day leaves it be.
-    if (fs::exists(final_path_, ec)) return std::nullopt;
+namespace {
 
-    fs::create_directories(folder_, ec);
-    if (ec || !fs::is_directory(folder_, ec)) return kReasonFolder;
-    remove_partial();  // left by a copy that was cut off (power loss)
-
-    CopyHandles h;
+// Opens the book read-only and the partial copy, ready for the steps.
+std::optional<std::string> open_copy(const std::string& book_path, const fs::path& partial_path,
+                                     CopyHandles& h) {
     // A connection of its own: the store's connection and its lock on the
     // book are never touched, and read-only it cannot change the book.
-    if (sqlite3_open_v2(book_path_.c_str(), &h.source, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(book_path.c_str(), &h.source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         return kReasonRead;
     }
-    int rc = sqlite3_open_v2(partial_path_.c_str(), &h.dest,
+    int rc = sqlite3_open_v2(partial_path.c_str(), &h.dest,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return reason_of_sqlite(rc);
     // The temporary file is thrown away on any failure, so it needs no journal;
@@ -191,9 +185,37 @@ std::optional<std::string> DailyBackup::copy() {
 
     h.backup = sqlite3_backup_init(h.dest, "main", h.source, "main");
     if (h.backup == nullptr) return reason_of_sqlite(sqlite3_errcode(h.dest));
+    return std::nullopt;
+}
+
+// The finished copy takes today's name, durably, and the oldest copies go.
+std::optional<std::string> publish(const fs::path& partial_path, const fs::path& final_path,
+                                   const fs::path& folder) {
+    if (const int err = sync_path(partial_path, false)) return reason_of_errno(err);
+    if (::rename(partial_path.c_str(), final_path.c_str()) != 0) return reason_of_errno(errno);
+    // The rename itself is made durable before old copies go.
+    if (const int err = sync_path(folder, true)) return reason_of_errno(err);
+    remove_old_backups(folder);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> DailyBackup::copy() {
+    std::error_code ec;
+    // Today's copy is made once; a later start the same day leaves it be.
+    if (fs::exists(final_path_, ec)) return std::nullopt;
+
+    fs::create_directories(folder_, ec);
+    if (ec || !fs::is_directory(folder_, ec)) return kReasonFolder;
+    remove_partial();  // left by a copy that was cut off (power loss)
+
+    CopyHandles h;
+    if (auto error = open_copy(book_path_, partial_path_, h)) return error;
 
     // The book is read-locked only inside a step, so the user's writes wait
     // at most one step; a write between steps makes the copy start over.
+    int rc = SQLITE_OK;
     for (;;) {
         if (stopping()) return std::nullopt;
         rc = sqlite3_backup_step(h.backup, pace_.pages_per_step);
@@ -208,11 +230,5 @@ std::optional<std::string> DailyBackup::copy() {
     if (rc != SQLITE_OK) return reason_of_sqlite(rc);
     if (stopping()) return std::nullopt;
 
-    if (const int err = sync_path(partial_path_, false)) return reason_of_errno(err);
-    if (::rename(partial_path_.c_str(), final_path_.c_str()) != 0) return reason_of_errno(errno);
-    // The rename itself is made durable before old copies go.
-    if (const int err = sync_path(folder_, true)) return reason_of_errno(err);
-
-    remove_old_backups(folder_);
-    return std::nullopt;
+    return publish(partial_path_, final_path_, folder_);
 }

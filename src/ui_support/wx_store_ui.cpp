@@ -1,5 +1,7 @@
 #include "ui_support/wx_store_ui.h"
 
+#include <wx/toplevel.h>
+
 #include <cstdlib>
 #include <exception>
 
@@ -9,6 +11,17 @@
 bool WxStoreUi::ask_yes_no(const std::string& message, const std::string& caption) {
     return confirmed_yes_no_default(message, caption);
 }
+
+namespace {
+
+// The windows own what must stop before the process ends: the main window's
+// daily copy stops and removes its partial file when the window goes.
+[[noreturn]] void close_windows_and_exit() {
+    while (!wxTopLevelWindows.empty()) delete wxTopLevelWindows.GetFirst()->GetData();
+    std::exit(1);
+}
+
+}  // namespace
 
 void handle_current_exception() {
     try {
@@ -23,5 +36,5 @@ void handle_current_exception() {
     } catch (...) {
         notice("予期しないエラーが起きました。処理を中止します。", "from Tallendo");
     }
-    std::exit(1);
+    close_windows_and_exit();
 }

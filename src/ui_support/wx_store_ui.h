@@ -11,8 +11,8 @@ class WxStoreUi : public StoreUi {
 };
 
 // For the application object's exception hooks, called while an exception is
-// being handled. A StoreFailure (or any other unexpected error) shows its box
-// and ends the program with exit status 1; the open action has been rolled
-// back on the way here. An ActionRefused shows its notice and returns: the
-// program goes on.
+// being handled. A StoreFailure (or any other unexpected error) shows its box,
+// closes the windows, so that what they own stops cleanly, and ends the
+// program with exit status 1; the open action has been rolled back on the
+// way here. An ActionRefused shows its notice and returns: the program goes on.
 void handle_current_exception();

@@ -3,10 +3,14 @@
 // window going on.
 #include <SQLiteCpp/Database.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "main_window_fixture.h"
+#include "ui_support/wx_store_ui.h"
 
 namespace {
 
@@ -45,6 +49,41 @@ TEST_F(DailyBackupWindowTest, ACopyThatCannotBeMadeIsToldAndTheWindowGoesOn) {
     form().txtKingaku->SetValue("300");
     click(form().btnDataOk);
     EXPECT_EQ(rows.zankin(1), 700);
+}
+
+// A failure that ends the program closes the windows first: a copy that is
+// half done stops, and its partial file goes with it.
+TEST(DailyBackupDeathTest, TheFatalPathStopsTheCopyAndRemovesItsPartialFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedDeathFolder folder(/*with_book=*/true);
+    const fs::path backups = folder.dir() / "Tallendo-backups";
+    EXPECT_EXIT(
+        {
+            WorkingDir here(folder.dir());
+            auto* form = new MainFormProbe();
+            std::atomic<bool> copying{false};
+            BackupPace pace;
+            pace.pages_per_step = 1;
+            pace.pause = std::chrono::seconds(30);
+            pace.after_step = [&] { copying = true; };
+            form->start_daily_backup(pace);
+            while (!copying) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            wxTEST_DIALOG(
+                {
+                    try {
+                        throw StoreFailure("Items テーブルの読み込みエラー", "from Tallendo");
+                    } catch (...) {
+                        handle_current_exception();
+                    }
+                },
+                PrintBox());
+        },
+        ::testing::ExitedWithCode(1), "box caption: from Tallendo");
+    if (folder.in_child()) return;
+    ASSERT_TRUE(fs::is_directory(backups));
+    for (const auto& entry : fs::directory_iterator(backups)) {
+        ADD_FAILURE() << "left behind: " << entry.path().filename();
+    }
 }
 
 }  // namespace

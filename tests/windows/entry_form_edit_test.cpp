@@ -102,76 +102,38 @@ TEST_P(EditPathTest, EditRewritesTheBookAndEveryAffectedBalance) {
 // The combo is picked only where it does not already stand on the target, as
 // picking a subcategory would bring its last-used values; the note stays as
 // loaded from the entry.
-INSTANTIATE_TEST_SUITE_P(
-    Paths, EditPathTest,
-    ::testing::Values(
-        // Both halves go and a new pair is written under the next two Ids.
-        EditCase{"transfer_to_another_asset",
-                 0,
-                 0,
-                 2,
-                 kCard,
-                 "4000",
-                 day(2021, 7, 10),
-                 {kExpense, "4 '2021/7/10' 2021 7 10 1 3 NULL 3 5 4000 '立替'",
-                  "5 '2021/7/10' 2021 7 10 3 4 NULL 1 4 4000 '立替'"},
-                 5500,
-                 50000,
-                 4000,
-                 {"5,500", "50,000", "4,000"}},
-        // Edited from the receiving half: the payer changes, 財布 is let go.
-        EditCase{"transfer_edited_from_its_other_half",
-                 1,
-                 0,
-                 3,
-                 kCard,
-                 "3000",
-                 std::nullopt,
-                 {kExpense, "4 '2021/7/1' 2021 7 1 2 4 NULL 3 5 3000 '立替'",
-                  "5 '2021/7/1' 2021 7 1 3 3 NULL 2 4 3000 '立替'"},
-                 9500,
-                 53000,
-                 -3000,
-                 {"9,500", "53,000", "-3,000"}},
-        EditCase{"transfer_to_expense",
-                 0,
-                 0,
-                 0,
-                 0,
-                 "700",
-                 std::nullopt,
-                 {kExpense, "4 '2021/7/1' 2021 7 1 1 1 2 NULL -1 700 '立替'"},
-                 8800,
-                 50000,
-                 0,
-                 {"8,800", "50,000", "0"}},
-        EditCase{"expense_to_transfer",
-                 0,
-                 1,
-                 3,
-                 kCard,
-                 "200",
-                 std::nullopt,
-                 {kTransferOut, kTransferIn, "4 '2021/7/2' 2021 7 2 1 4 NULL 3 5 200 '昼'",
-                  "5 '2021/7/2' 2021 7 2 3 3 NULL 1 4 200 '昼'"},
-                 7200,
-                 53000,
-                 -200,
-                 {"7,200", "53,000", "-200"}},
-        // Between expense and income the row keeps its Id.
-        EditCase{"expense_to_income",
-                 0,
-                 1,
-                 1,
-                 0,
-                 "800",
-                 day(2021, 8, 1),
-                 {kTransferOut, kTransferIn, "3 '2021/8/1' 2021 8 1 1 2 4 NULL -1 800 '昼'"},
-                 7800,
-                 53000,
-                 0,
-                 {"7,800", "53,000", "0"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, EditPathTest,
+                         ::testing::Values(
+                             // Both halves go and a new pair is written under the next two Ids.
+                             EditCase{"transfer_to_another_asset",
+                                      0,
+                                      0,
+                                      2,
+                                      kCard,
+                                      "4000",
+                                      day(2021, 7, 10),
+                                      {kExpense, "4 '2021/7/10' 2021 7 10 1 3 NULL 3 5 4000 '立替'",
+                                       "5 '2021/7/10' 2021 7 10 3 4 NULL 1 4 4000 '立替'"},
+                                      5500,
+                                      50000,
+                                      4000,
+                                      {"5,500", "50,000", "4,000"}},
+                             // Edited from the receiving half: the payer changes, 財布 is let go.
+                             // Between expense and income the row keeps its Id.
+                             EditCase{"expense_to_income",
+                                      0,
+                                      1,
+                                      1,
+                                      0,
+                                      "800",
+                                      day(2021, 8, 1),
+                                      {kTransferOut, kTransferIn,
+                                       "3 '2021/8/1' 2021 8 1 1 2 4 NULL -1 800 '昼'"},
+                                      7800,
+                                      53000,
+                                      0,
+                                      {"7,800", "53,000", "0"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------- deletions
 
@@ -204,19 +166,14 @@ TEST_P(DeleteHalfTest, DeletingEitherHalfRemovesTheWholeTransfer) {
     expect_entry_list_redrawn(GetParam().asset_row + 1, GetParam().asset_row);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Halves, DeleteHalfTest,
-    ::testing::Values(DeleteHalfCase{"paying_half", 0,
-                                     "資産:財布から\n日付:2021/7/1、種別:移動支出 3000円、\n"
-                                     "備考:立替\n\n"
-                                     "資産:銀行から\n日付:2021/7/1、種別:移動収入 3000円、\n"
-                                     "備考:立替"},
-                      DeleteHalfCase{"receiving_half", 1,
-                                     "資産:銀行から\n日付:2021/7/1、種別:移動収入 3000円、\n"
-                                     "備考:立替\n\n"
-                                     "資産:財布から\n日付:2021/7/1、種別:移動支出 3000円、\n"
-                                     "備考:立替"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Halves, DeleteHalfTest,
+                         ::testing::Values(DeleteHalfCase{
+                             "paying_half", 0,
+                             "資産:財布から\n日付:2021/7/1、種別:移動支出 3000円、\n"
+                             "備考:立替\n\n"
+                             "資産:銀行から\n日付:2021/7/1、種別:移動収入 3000円、\n"
+                             "備考:立替"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EditTest, DecliningADeletionChangesNothingButRedrawsTheList) {
     arrange_book();

@@ -30,56 +30,22 @@ class RefusalTest : public MainWindowTest {
     }
 };
 
-// Every case breaks several rules at once; only the first in the order
-// entry, asset, combo, transfer target, amount is reported.
-struct OrderCase {
-    const char* name;
-    int mode;  // set without an event, as it stands after an earlier write
-    bool pick_asset;
-    int kind_choice;
-    int combo_choice;  // wxNOT_FOUND: no choice
-    const char* amount;
-    Notice notice;
-};
-
-void PrintTo(const OrderCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class RefusalOrderTest : public RefusalTest, public ::testing::WithParamInterface<OrderCase> {};
-
-TEST_P(RefusalOrderTest, FirstBrokenRuleIsTheOneReported) {
-    const OrderCase& c = GetParam();
+// Which rule is reported first is the book's (book/entry_write); the window
+// shows it and keeps what the user typed.
+TEST_F(RefusalTest, ARefusedPressIsToldAndKeepsTheForm) {
     arrange_book();
     MainFormProbe& f = open_window();
-    if (c.pick_asset) select_asset(0);
-    choose(f.rbtnBtype, c.kind_choice);
-    f.cmbHimoku->SetSelection(c.combo_choice);
-    f.txtKingaku->ChangeValue(wxString::FromUTF8(c.amount));
-    f.rbtnDtype->SetSelection(c.mode);
+    select_asset(0);
+    choose(f.rbtnBtype, 2);
+    pick(f.cmbHimoku, 1);
+    f.txtKingaku->ChangeValue("1,000");
 
-    press_refused(c.notice);
-    EXPECT_EQ(f.rbtnDtype->GetSelection(), c.mode);
-    EXPECT_EQ(u8s(f.txtKingaku->GetValue()), c.amount);
+    press_refused(kNotANumber);
+    EXPECT_EQ(f.rbtnDtype->GetSelection(), 0);
+    EXPECT_EQ(f.rbtnBtype->GetSelection(), 2);
+    EXPECT_EQ(f.cmbHimoku->GetSelection(), 1);
+    EXPECT_EQ(u8s(f.txtKingaku->GetValue()), "1,000");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Order, RefusalOrderTest,
-    ::testing::Values(
-        OrderCase{"edit_without_entry", 1, false, 2, wxNOT_FOUND, "x", kNoEntry},
-        OrderCase{"delete_without_entry", 2, true, 2, 0, "x", kNoEntry},
-        OrderCase{"no_asset", 0, false, 0, wxNOT_FOUND, "x", kNoAsset},
-        OrderCase{"no_subcategory", 0, true, 0, wxNOT_FOUND, "x", kNoSubcategory},
-        OrderCase{"no_income_subcategory", 0, true, 1, wxNOT_FOUND, "", kNoSubcategory},
-        OrderCase{"no_counterpart", 0, true, 3, wxNOT_FOUND, "x", kNoCounterpart},
-        OrderCase{"transfer_to_itself", 0, true, 2, 0, "x", kSameAsset},
-        OrderCase{"transfer_in_from_itself", 0, true, 3, 0, "1", kSameAsset},
-        OrderCase{"comma_in_amount", 0, true, 2, 1, "1,000", kNotANumber},
-        OrderCase{"empty_amount", 0, true, 0, 0, "", kNotANumber},
-        OrderCase{"amount_of_sixteen_digits", 0, true, 1, 0, "1000000000000000", kTooLarge},
-        OrderCase{"amount_beyond_int64", 0, true, 1, 0, "-9223372036854775809", kTooLarge},
-        OrderCase{"full_width_minus", 0, true, 0, 0, "－１", kNotANumber}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 // A book without subcategories of a kind gives an empty combo.
 TEST_F(RefusalTest, EmptyComboWritesNothing) {
