@@ -9,7 +9,9 @@
 #include <deque>
 #include <set>
 
+#include "workbook/messages.h"
 #include "workbook/package.h"
+#include "workbook/part_names.h"
 #include "workbook/sheet_names.h"
 #include "workbook/sheet_writer.h"
 #include "workbook/xml_parts.h"
