@@ -21,10 +21,10 @@ bool pread_all(int fd, char* data, size_t size, uint64_t at) {
     return true;
 }
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, const char* data, size_t size) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;

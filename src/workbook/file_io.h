@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace workbook_detail {
 
@@ -14,8 +13,8 @@ inline constexpr size_t kIoBuffer = size_t{1} << 20;
 
 // Reads exactly `size` bytes at `at`; false with errno set otherwise.
 bool pread_all(int fd, char* data, size_t size, uint64_t at);
-// Writes all of `bytes` at the file's position; false with errno set otherwise.
-bool write_all(int fd, const std::string& bytes);
+// Writes all `size` bytes at the file's position; false with errno set otherwise.
+bool write_all(int fd, const char* data, size_t size);
 // Copies `length` bytes from `at` in `from` to `to_at` in `to`, in the
 // kernel where it can; 0, or the errno of the failure.
 int copy_range(int from, uint64_t at, uint64_t length, int to, uint64_t to_at);

@@ -35,4 +35,8 @@ void fail_not_workbook(const std::string& name) {
     throw WorkbookError(name + " は Excel のブック（.xlsx）ではありません。");
 }
 
+void fail_unreadable(const std::string& name, int error_number) {
+    throw WorkbookError(name + " を読み込めませんでした（" + reason_for(error_number) + "）。");
+}
+
 }  // namespace workbook_detail

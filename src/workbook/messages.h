@@ -11,5 +11,7 @@ std::string display_name(const std::string& path);
 std::string reason_for(int error_number);
 
 [[noreturn]] void fail_not_workbook(const std::string& name);
+// The file could not be read for a reason the system gave.
+[[noreturn]] void fail_unreadable(const std::string& name, int error_number);
 
 }  // namespace workbook_detail

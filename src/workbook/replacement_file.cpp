@@ -43,7 +43,7 @@ ReplacementFile::ReplacementFile(const std::string& path, bool replace)
     }
     struct stat info;
     const bool target_exists = stat(target_.c_str(), &info) == 0;
-    if (!replace && exists) throw WorkbookError(name_ + " はすでにあります。");
+    if (!replace && exists) already_there();
     if (target_exists && !S_ISREG(info.st_mode)) fail(EISDIR);
     // A rename would silently replace a file the user made read-only.
     if (target_exists && access(target_.c_str(), W_OK) != 0) fail(errno);
@@ -76,6 +76,10 @@ void ReplacementFile::fail(int error_number) const {
     throw WorkbookError(name_ + " に保存できませんでした（" + reason_for(error_number) + "）。");
 }
 
+void ReplacementFile::already_there() const {
+    throw WorkbookError(name_ + " はすでにあります。");
+}
+
 void ReplacementFile::commit() {
     if (fsync(fd_) != 0) fail(errno);
     const int closed = close(fd_);
@@ -84,34 +88,43 @@ void ReplacementFile::commit() {
     if (replace_) {
         if (rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
         temp_.clear();
-    } else if (link(temp_.c_str(), target_.c_str()) != 0) {
-        // link() never replaces: a file made meanwhile by someone else wins.
-        const int error_number = errno;
-        if (error_number == EEXIST) throw WorkbookError(name_ + " はすでにあります。");
-        if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != EMLINK) {
-            fail(error_number);
-        }
-        // A file system without hard links: the file is claimed exclusively
-        // and the bytes copied into it.
-        const int claimed = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_);
-        if (claimed < 0) {
-            if (errno == EEXIST) throw WorkbookError(name_ + " はすでにあります。");
-            fail(errno);
-        }
-        const int from = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info;
-        const bool copied =
-            from >= 0 && fstat(from, &info) == 0 &&
-            (errno = copy_range(from, 0, static_cast<uint64_t>(info.st_size), claimed, 0)) == 0 &&
-            fsync(claimed) == 0;
-        const int copy_error = errno;
-        if (from >= 0) close(from);
-        if (close(claimed) != 0 || !copied) {
-            unlink(target_.c_str());
-            fail(copied ? errno : copy_error);
-        }
+    } else {
+        link_in_place();
     }
     sync_folder(folder_of_path(target_));
+}
+
+// link() never replaces: a file made meanwhile by someone else wins.
+void ReplacementFile::link_in_place() const {
+    if (link(temp_.c_str(), target_.c_str()) == 0) return;
+    const int error_number = errno;
+    if (error_number == EEXIST) already_there();
+    if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != EMLINK) {
+        fail(error_number);
+    }
+    copy_in_place();
+}
+
+// A file system without hard links: the file is claimed exclusively and the
+// bytes copied into it.
+void ReplacementFile::copy_in_place() const {
+    const int claimed = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_);
+    if (claimed < 0) {
+        if (errno == EEXIST) already_there();
+        fail(errno);
+    }
+    const int from = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    const bool copied =
+        from >= 0 && fstat(from, &info) == 0 &&
+        (errno = copy_range(from, 0, static_cast<uint64_t>(info.st_size), claimed, 0)) == 0 &&
+        fsync(claimed) == 0;
+    const int copy_error = errno;
+    if (from >= 0) close(from);
+    if (close(claimed) != 0 || !copied) {
+        unlink(target_.c_str());
+        fail(copied ? errno : copy_error);
+    }
 }
 
 }  // namespace workbook_detail

@@ -25,6 +25,10 @@ class ReplacementFile {
     void commit();
 
   private:
+    [[noreturn]] void already_there() const;
+    void link_in_place() const;
+    void copy_in_place() const;
+
     std::string name_;
     std::string target_;
     std::string temp_;
