@@ -28,29 +28,21 @@ std::string content_types() {
            "</Types>";
 }
 
-std::string package_relationships() {
+// The relationships rId1 and rId2, each a kind and a target.
+std::string two_relationships(const char* kind1, const char* target1, const char* kind2,
+                              const char* target2) {
+    const Vocabulary transitional;
     return std::string(kDeclaration) + "<Relationships xmlns=\"" + kPackageRelationshipsNs +
-           "\"><Relationship Id=\"rId1\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-           "officeDocument\" Target=\"xl/workbook.xml\"/>"
-           "<Relationship Id=\"rId2\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-           "extended-properties\" Target=\"docProps/app.xml\"/></Relationships>";
+           "\"><Relationship Id=\"rId1\" Type=\"" + transitional.relationship_type(kind1) +
+           "\" Target=\"" + target1 + "\"/><Relationship Id=\"rId2\" Type=\"" +
+           transitional.relationship_type(kind2) + "\" Target=\"" + target2 +
+           "\"/></Relationships>";
 }
 
 std::string workbook_part() {
-    return std::string(kDeclaration) + "<workbook xmlns=\"" + kTransitionalMain +
-           "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-           "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-}
-
-std::string workbook_relationships() {
-    return std::string(kDeclaration) + "<Relationships xmlns=\"" + kPackageRelationshipsNs +
-           "\"><Relationship Id=\"rId1\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-           "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-           "Target=\"styles.xml\"/></Relationships>";
+    return std::string(kDeclaration) + "<workbook xmlns=\"" + kTransitionalMain + "\" xmlns:r=\"" +
+           Vocabulary().relationships_ns() +
+           "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
 }
 
 std::string empty_sheet() {
@@ -79,10 +71,12 @@ std::string app_properties() {
 void create_empty_workbook(const std::string& path) {
     save_package(nullptr,
                  {{"[Content_Types].xml", content_types()},
-                  {"_rels/.rels", package_relationships()},
+                  {"_rels/.rels", two_relationships("officeDocument", "xl/workbook.xml",
+                                                    "extended-properties", "docProps/app.xml")},
                   {"docProps/app.xml", app_properties()},
                   {"xl/workbook.xml", workbook_part()},
-                  {"xl/_rels/workbook.xml.rels", workbook_relationships()},
+                  {"xl/_rels/workbook.xml.rels",
+                   two_relationships("worksheet", "worksheets/sheet1.xml", "styles", "styles.xml")},
                   {"xl/styles.xml", minimal_styles_xml(kTransitionalMain)},
                   {"xl/worksheets/sheet1.xml", empty_sheet()}},
                  path, false);
