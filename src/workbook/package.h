@@ -1,5 +1,6 @@
-// The zip package under a workbook: part names, reading parts, and putting
-// finished bytes on disk without risking the file already there.
+// The zip package under a workbook: the file as it was opened, reading its
+// parts, and saving it with new and changed parts without risking the file
+// already there.
 #pragma once
 
 #include <zip.h>
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace workbook_detail {
-
-// The file name as the user knows it, for messages.
-std::string display_name(const std::string& path);
-// A short Japanese reason for a failed system call.
-std::string reason_for(int error_number);
-
-std::string lower_ascii(std::string s);
-std::string folder_of(const std::string& part);  // "xl/workbook.xml" → "xl/"
-std::string rels_part_for(const std::string& part);
-// Resolves a relationship target, relative or absolute, to a part name
-// without a leading slash; empty when it escapes the package.
-std::string resolve_target(const std::string& source_part, const std::string& target);
 
 // The workbook file as it was opened, held open: every save carries the
 // untouched parts over from these bytes, even after an earlier save put a

@@ -32,48 +32,51 @@ void append_code(std::string& out, char32_t c) {
     out += buffer;
 }
 
+// Appends the character at `i` of `chars` as it must appear inside <t>.
+void append_escaped(std::string& out, const std::u32string& chars, size_t i) {
+    const char32_t c = chars[i];
+    switch (c) {
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        case U'\t':
+        case U'\n':
+            out.push_back(static_cast<char>(c));
+            break;
+        case U'_':
+            if (escape_run_at(chars, i)) {
+                append_code(out, U'_');
+            } else {
+                out.push_back('_');
+            }
+            break;
+        default:
+            // A carriage return would be turned into a line feed by any
+            // XML reader, so it travels escaped like the controls.
+            if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF) {
+                append_code(out, c);
+            } else {
+                append_utf8(out, c);
+            }
+    }
+}
+
 }  // namespace
 
 std::string escape_cell_text(const std::string& text) {
     const std::u32string chars = decode_utf8(text);
     std::string out;
     out.reserve(text.size() + 16);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        const char32_t c = chars[i];
-        switch (c) {
-            case U'<':
-                out += "&lt;";
-                break;
-            case U'>':
-                out += "&gt;";
-                break;
-            case U'&':
-                out += "&amp;";
-                break;
-            case U'"':
-                out += "&quot;";
-                break;
-            case U'\t':
-            case U'\n':
-                out.push_back(static_cast<char>(c));
-                break;
-            case U'_':
-                if (escape_run_at(chars, i)) {
-                    append_code(out, U'_');
-                } else {
-                    out.push_back('_');
-                }
-                break;
-            default:
-                // A carriage return would be turned into a line feed by any
-                // XML reader, so it travels escaped like the controls.
-                if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF) {
-                    append_code(out, c);
-                } else {
-                    append_utf8(out, c);
-                }
-        }
-    }
+    for (size_t i = 0; i < chars.size(); ++i) append_escaped(out, chars, i);
     return out;
 }
 
@@ -173,6 +176,24 @@ void add_column(Out& out, int column) {
     out.add(name, static_cast<size_t>(n));
 }
 
+template <typename Out>
+void add_widths(Out& out, const std::map<int, double>& widths) {
+    if (widths.empty()) return;
+    add_literal(out, "<cols>");
+    for (const auto& [column, width] : widths) {
+        char buffer[32];
+        const int n = std::snprintf(buffer, sizeof buffer, "%.17g", width);
+        add_literal(out, "<col min=\"");
+        add_number(out, column);
+        add_literal(out, "\" max=\"");
+        add_number(out, column);
+        add_literal(out, "\" width=\"");
+        out.add(buffer, static_cast<size_t>(n));
+        add_literal(out, "\" customWidth=\"1\"/>");
+    }
+    add_literal(out, "</cols>");
+}
+
 }  // namespace
 
 void SheetWriter::put(int column, int row, Kind kind, int64_t number, const std::string& text) {
@@ -246,30 +267,7 @@ SheetWriter::Xml::Xml(const SheetWriter& sheet, std::string main_ns, std::string
       main_ns_(std::move(main_ns)),
       rel_ns_(std::move(rel_ns)),
       date_style_(date_style) {
-    if (!sheet_.in_order_) {
-        // Sorted by position, keeping the order of writing among equals so
-        // that only the last write of a cell is kept.
-        struct Place {
-            int32_t row, column;
-            uint64_t place;
-        };
-        std::vector<Place> places;
-        places.reserve(sheet_.cells_);
-        for (uint64_t place = 0; !sheet_.at_end(place);) {
-            const uint64_t at = place;
-            const Cell cell = sheet_.cell_at(place);
-            places.push_back({cell.row, cell.column, at});
-        }
-        std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        order_.reserve(places.size());
-        for (size_t i = 0; i < places.size(); ++i) {
-            const bool overwritten = i + 1 < places.size() && places[i + 1].row == places[i].row &&
-                                     places[i + 1].column == places[i].column;
-            if (!overwritten) order_.push_back(places[i].place);
-        }
-    }
+    if (!sheet_.in_order_) order_cells();
     CountingOut counter;
     while (produce(counter, SIZE_MAX)) {
     }
@@ -277,8 +275,37 @@ SheetWriter::Xml::Xml(const SheetWriter& sheet, std::string main_ns, std::string
     rewind();
 }
 
+// Sorted by position, keeping the order of writing among equals so that
+// only the last write of a cell is kept.
+void SheetWriter::Xml::order_cells() {
+    struct Place {
+        int32_t row, column;
+        uint64_t place;
+    };
+    std::vector<Place> places;
+    places.reserve(sheet_.cells_);
+    for (uint64_t place = 0; !sheet_.at_end(place);) {
+        const uint64_t at = place;
+        const Cell cell = sheet_.cell_at(place);
+        places.push_back({cell.row, cell.column, at});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    order_.reserve(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const bool overwritten = i + 1 < places.size() && places[i + 1].row == places[i].row &&
+                                 places[i + 1].column == places[i].column;
+        if (!overwritten) order_.push_back(places[i].place);
+    }
+}
+
+size_t SheetWriter::Xml::cell_count() const {
+    return sheet_.in_order_ ? sheet_.cells_ : order_.size();
+}
+
 void SheetWriter::Xml::rewind() {
-    stage_ = 0;
+    stage_ = Stage::head;
     next_ = 0;
     open_row_ = 0;
     pending_.clear();
@@ -306,105 +333,114 @@ size_t SheetWriter::Xml::read(char* buffer, size_t capacity) {
 // everything has been added.
 template <typename Out>
 bool SheetWriter::Xml::produce(Out& out, size_t budget) {
-    const SheetWriter& s = sheet_;
-    const bool sorted = !s.in_order_;
-    const size_t cell_count = sorted ? order_.size() : s.cells_;
     switch (stage_) {
-        case 0: {
-            add_literal(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
-            add_literal(out, "<worksheet xmlns=\"");
-            out.add(main_ns_);
-            add_literal(out, "\" xmlns:r=\"");
-            out.add(rel_ns_);
-            // The schema fixes the order: dimension, cols, sheetData, pageMargins.
-            add_literal(out, "\"><dimension ref=\"");
-            if (cell_count == 0) {
-                add_literal(out, "A1");
-            } else {
-                uint64_t first = sorted ? order_.front() : 0;
-                const int32_t first_row = s.cell_at(first).row;
-                int32_t last_row = s.last_row_;
-                if (sorted) {
-                    uint64_t last = order_.back();
-                    last_row = s.cell_at(last).row;
-                }
-                add_column(out, s.first_column_);
-                add_number(out, first_row);
-                if (cell_count > 1) {
-                    add_literal(out, ":");
-                    add_column(out, s.final_column_);
-                    add_number(out, last_row);
-                }
-            }
-            add_literal(out, "\"/>");
-            if (!s.widths_.empty()) {
-                add_literal(out, "<cols>");
-                for (const auto& [column, width] : s.widths_) {
-                    char buffer[32];
-                    const int n = std::snprintf(buffer, sizeof buffer, "%.17g", width);
-                    add_literal(out, "<col min=\"");
-                    add_number(out, column);
-                    add_literal(out, "\" max=\"");
-                    add_number(out, column);
-                    add_literal(out, "\" width=\"");
-                    out.add(buffer, static_cast<size_t>(n));
-                    add_literal(out, "\" customWidth=\"1\"/>");
-                }
-                add_literal(out, "</cols>");
-            }
-            add_literal(out, cell_count == 0 ? "<sheetData/>" : "<sheetData>");
-            stage_ = cell_count == 0 ? 2 : 1;
+        case Stage::head:
+            add_head(out);
+            stage_ = cell_count() == 0 ? Stage::tail : Stage::rows;
             return true;
-        }
-        case 1: {
-            const size_t start = out.written();
-            while (sorted ? next_ < order_.size() : !s.at_end(next_)) {
-                if (out.written() - start >= budget) return true;
-                uint64_t place = sorted ? order_[next_++] : next_;
-                const Cell cell = s.cell_at(place);
-                if (!sorted) next_ = place;
-                if (cell.row != open_row_) {
-                    if (open_row_ != 0) add_literal(out, "</row>");
-                    add_literal(out, "<row r=\"");
-                    add_number(out, cell.row);
-                    add_literal(out, "\">");
-                    open_row_ = cell.row;
-                }
-                add_literal(out, "<c r=\"");
-                add_column(out, cell.column);
-                add_number(out, cell.row);
-                switch (cell.kind) {
-                    case Kind::text:
-                        add_literal(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
-                        out.add(cell.text, cell.text_size);
-                        add_literal(out, "</t></is></c>");
-                        break;
-                    case Kind::integer:
-                        add_literal(out, "\"><v>");
-                        add_number(out, cell.number);
-                        add_literal(out, "</v></c>");
-                        break;
-                    case Kind::date:
-                        add_literal(out, "\" s=\"");
-                        add_number(out, date_style_);
-                        add_literal(out, "\"><v>");
-                        add_number(out, cell.number);
-                        add_literal(out, "</v></c>");
-                        break;
-                }
-            }
+        case Stage::rows:
+            if (!add_rows(out, budget)) return true;  // more in the next part
             add_literal(out, "</row></sheetData>");
-            stage_ = 2;
+            stage_ = Stage::tail;
             return true;
-        }
-        case 2:
+        case Stage::tail:
             add_literal(out,
                         "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
                         "header=\"0.3\" footer=\"0.3\"/></worksheet>");
-            stage_ = 3;
+            stage_ = Stage::done;
             return true;
         default:
             return false;
+    }
+}
+
+// Everything before the first row.
+template <typename Out>
+void SheetWriter::Xml::add_head(Out& out) const {
+    add_literal(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+    add_literal(out, "<worksheet xmlns=\"");
+    out.add(main_ns_);
+    add_literal(out, "\" xmlns:r=\"");
+    out.add(rel_ns_);
+    // The schema fixes the order: dimension, cols, sheetData, pageMargins.
+    add_literal(out, "\"><dimension ref=\"");
+    add_extent(out);
+    add_literal(out, "\"/>");
+    add_widths(out, sheet_.widths_);
+    add_literal(out, cell_count() == 0 ? "<sheetData/>" : "<sheetData>");
+}
+
+// The range the cells cover, "A1" for none.
+template <typename Out>
+void SheetWriter::Xml::add_extent(Out& out) const {
+    const SheetWriter& s = sheet_;
+    if (cell_count() == 0) {
+        add_literal(out, "A1");
+        return;
+    }
+    const bool sorted = !s.in_order_;
+    uint64_t first = sorted ? order_.front() : 0;
+    const int32_t first_row = s.cell_at(first).row;
+    int32_t last_row = s.last_row_;
+    if (sorted) {
+        uint64_t last = order_.back();
+        last_row = s.cell_at(last).row;
+    }
+    add_column(out, s.first_column_);
+    add_number(out, first_row);
+    if (cell_count() > 1) {
+        add_literal(out, ":");
+        add_column(out, s.final_column_);
+        add_number(out, last_row);
+    }
+}
+
+// Adds cells until about `budget` bytes are added; true once the last cell is.
+template <typename Out>
+bool SheetWriter::Xml::add_rows(Out& out, size_t budget) {
+    const SheetWriter& s = sheet_;
+    const bool sorted = !s.in_order_;
+    const size_t start = out.written();
+    while (sorted ? next_ < order_.size() : !s.at_end(next_)) {
+        if (out.written() - start >= budget) return false;
+        uint64_t place = sorted ? order_[next_++] : next_;
+        const Cell cell = s.cell_at(place);
+        if (!sorted) next_ = place;
+        if (cell.row != open_row_) {
+            if (open_row_ != 0) add_literal(out, "</row>");
+            add_literal(out, "<row r=\"");
+            add_number(out, cell.row);
+            add_literal(out, "\">");
+            open_row_ = cell.row;
+        }
+        add_cell(out, cell);
+    }
+    return true;
+}
+
+template <typename Out>
+void SheetWriter::Xml::add_cell(Out& out, const Cell& cell) const {
+    add_literal(out, "<c r=\"");
+    add_column(out, cell.column);
+    add_number(out, cell.row);
+    switch (cell.kind) {
+        case Kind::text:
+            add_literal(out, "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+            out.add(cell.text, cell.text_size);
+            add_literal(out, "</t></is></c>");
+            break;
+        case Kind::integer:
+            add_literal(out, "\"><v>");
+            add_number(out, cell.number);
+            add_literal(out, "</v></c>");
+            break;
+        case Kind::date:
+            add_literal(out, "\" s=\"");
+            add_number(out, date_style_);
+            add_literal(out, "\"><v>");
+            add_number(out, cell.number);
+            add_literal(out, "</v></c>");
+            break;
     }
 }
 

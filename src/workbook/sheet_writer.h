@@ -25,6 +25,8 @@ int column_number(const std::string& letters);
 // while the package is written: a ledger of a hundred thousand rows never
 // exists whole in memory.
 class SheetWriter {
+    struct Cell;  // a decoded cell, declared with the packed ones below
+
   public:
     void set_width(int column, double width) { widths_[column] = stored_column_width(width); }
     void put_text(int column, int row, const std::string& text);
@@ -43,15 +45,27 @@ class SheetWriter {
         size_t read(char* buffer, size_t capacity);
 
       private:
+        enum class Stage : uint8_t { head, rows, tail, done };
+
+        void order_cells();
+        size_t cell_count() const;
         template <typename Out>
         bool produce(Out& out, size_t budget);
+        template <typename Out>
+        void add_head(Out& out) const;
+        template <typename Out>
+        void add_extent(Out& out) const;
+        template <typename Out>
+        bool add_rows(Out& out, size_t budget);
+        template <typename Out>
+        void add_cell(Out& out, const Cell& cell) const;
 
         const SheetWriter& sheet_;
         std::string main_ns_, rel_ns_;
         int date_style_;
         std::vector<uint64_t> order_;  // cell places in sheet order, when written out of it
         uint64_t size_ = 0;
-        int stage_ = 0;      // 0 head, 1 rows, 2 tail, 3 done
+        Stage stage_ = Stage::head;
         uint64_t next_ = 0;  // the next cell: a place, or an index into order_
         int32_t open_row_ = 0;
         std::string pending_;

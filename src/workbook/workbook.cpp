@@ -10,7 +10,9 @@
 #include <set>
 
 #include "text/text_rules.h"
+#include "workbook/messages.h"
 #include "workbook/package.h"
+#include "workbook/part_names.h"
 #include "workbook/sheet_writer.h"
 #include "workbook/xml_parts.h"
 
@@ -51,6 +53,55 @@ class SheetPart : public PartStream {
     SheetWriter::Xml xml_;
 };
 
+std::vector<pugi::xml_node> element_children(pugi::xml_node parent) {
+    std::vector<pugi::xml_node> out;
+    for (auto child : parent.children()) {
+        if (child.type() == pugi::node_element) out.push_back(child);
+    }
+    return out;
+}
+
+// In HeadingPairs, the count of the group that lists the worksheets: the
+// first whose titles are the sheets `before` the new one, or that is headed
+// as worksheets; and where its titles end. False when there is none or the
+// counts do not add up to the titles.
+bool find_sheet_group(const std::vector<pugi::xml_node>& variants,
+                      const std::vector<pugi::xml_node>& titles,
+                      const std::vector<std::string>& before, pugi::xml_node& count_node,
+                      size_t& group_end) {
+    size_t offset = 0;
+    for (size_t i = 0; i < variants.size(); i += 2) {
+        const std::string heading = variants[i].first_child().text().get();
+        auto count = variants[i + 1].first_child();
+        const size_t n = static_cast<size_t>(std::max(0, count.text().as_int()));
+        bool same_titles = n == before.size() && offset + n <= titles.size();
+        for (size_t k = 0; same_titles && k < n; ++k) {
+            same_titles = before[k] == titles[offset + k].text().get();
+        }
+        if (!count_node && (same_titles || heading == "Worksheets" || heading == "ワークシート")) {
+            count_node = count;
+            group_end = offset + n;
+        }
+        offset += n;
+    }
+    if (!count_node) return false;
+    return offset == titles.size();
+}
+
+void add_relationship(pugi::xml_node rels, const std::string& id, const std::string& type,
+                      const std::string& target) {
+    auto rel = append_like(rels, "Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = type.c_str();
+    rel.append_attribute("Target") = target.c_str();
+}
+
+void declare_content_type(pugi::xml_node types, const std::string& part, const char* content_type) {
+    auto type = append_like(types, "Override");
+    type.append_attribute("PartName") = ("/" + part).c_str();
+    type.append_attribute("ContentType") = content_type;
+}
+
 }  // namespace
 
 struct Workbook::Impl {
@@ -76,16 +127,22 @@ struct Workbook::Impl {
     std::set<std::string> used_parts;  // lower case, with the leading slash dropped
     std::deque<NewSheet> added;
 
-    [[noreturn]] void not_workbook() const {
-        throw WorkbookError(name + " は Excel のブック（.xlsx）ではありません。");
-    }
+    [[noreturn]] void not_workbook() const { fail_not_workbook(name); }
 
     void open(const std::string& path);
+    void refuse_compound_file() const;
+    void find_main_parts(const PackageReader& package);
+    void read_workbook_part(const PackageReader& package);
+    void read_workbook_relationships(const PackageReader& package);
+    void read_app_properties(const PackageReader& package);
     std::string free_part(const std::string& folder, const std::string& stem) const;
     std::string free_relationship_id(const pugi::xml_document& rels) const;
     int free_sheet_id() const;
     std::string relationships_prefix(pugi::xml_node sheet);
     void list_in_app_properties(const std::string& sheet_name);
+    int add_date_style(pugi::xml_document& rels, pugi::xml_document& types,
+                       std::vector<EntryChange>& changes) const;
+    std::string declare_styles_part(pugi::xml_document& rels, pugi::xml_document& types) const;
     NewSheet& current();
     void check_cell(int column, int row) const;
 };
@@ -93,15 +150,27 @@ struct Workbook::Impl {
 void Workbook::Impl::open(const std::string& path) {
     name = display_name(path);
     file = std::make_unique<OpenedFile>(path, name);
-    // Old .xls files and encrypted workbooks are OLE2 compound files.
+    refuse_compound_file();
+    PackageReader package(*file, name);
+    for (const auto& entry : package.names()) used_parts.insert(lower_ascii(entry));
+    find_main_parts(package);
+    read_workbook_part(package);
+    read_workbook_relationships(package);
+    read_app_properties(package);
+}
+
+// Old .xls files and encrypted workbooks are OLE2 compound files.
+void Workbook::Impl::refuse_compound_file() const {
     static const unsigned char ole2[] = {0xD0, 0xCF, 0x11, 0xE0};
     unsigned char magic[4] = {};
     if (pread(file->fd(), magic, sizeof magic, 0) == 4 && std::memcmp(magic, ole2, 4) == 0) {
         throw WorkbookError(name + " は暗号化されたブックか古い形式（.xls）のファイルです。");
     }
-    PackageReader package(*file, name);
-    for (const auto& entry : package.names()) used_parts.insert(lower_ascii(entry));
+}
 
+// The content types, and where the package's relationships lead to the
+// workbook and to its document properties.
+void Workbook::Impl::find_main_parts(const PackageReader& package) {
     if (!package.has(kContentTypesEntry) || !package.has("_rels/.rels")) not_workbook();
     if (!load_xml(types_doc, package.read(kContentTypesEntry))) not_workbook();
     pugi::xml_document package_rels;
@@ -118,6 +187,10 @@ void Workbook::Impl::open(const std::string& path) {
             app_part = target;
         }
     }
+}
+
+// The vocabulary, the sheets and the date system.
+void Workbook::Impl::read_workbook_part(const PackageReader& package) {
     if (workbook_part.empty() || !package.has(workbook_part)) not_workbook();
     workbook_part = package.stored_name(workbook_part);
     if (!load_xml(workbook_doc, package.read(workbook_part))) not_workbook();
@@ -136,7 +209,10 @@ void Workbook::Impl::open(const std::string& path) {
         const std::string value = properties.attribute("date1904").value();
         date1904 = value == "1" || value == "true";
     }
+}
 
+// The workbook's relationships, made empty when it has none, and its styles.
+void Workbook::Impl::read_workbook_relationships(const PackageReader& package) {
     rels_part = rels_part_for(workbook_part);
     if (package.has(rels_part)) {
         rels_part = package.stored_name(rels_part);
@@ -153,14 +229,15 @@ void Workbook::Impl::open(const std::string& path) {
             if (package.has(target)) styles_part = package.stored_name(target);
         }
     }
+}
 
-    // Optional; when it cannot be read it is carried over untouched.
-    if (!app_part.empty()) {
-        if (package.has(app_part) && load_xml(app_doc, package.read(app_part))) {
-            app_part = package.stored_name(app_part);
-        } else {
-            app_part.clear();
-        }
+// Optional; when it cannot be read it is carried over untouched.
+void Workbook::Impl::read_app_properties(const PackageReader& package) {
+    if (app_part.empty()) return;
+    if (package.has(app_part) && load_xml(app_doc, package.read(app_part))) {
+        app_part = package.stored_name(app_part);
+    } else {
+        app_part.clear();
     }
 }
 
@@ -231,35 +308,14 @@ void Workbook::Impl::list_in_app_properties(const std::string& sheet_name) {
     auto pairs = child_named(child_named(root, "HeadingPairs"), "vector");
     auto titles = child_named(child_named(root, "TitlesOfParts"), "vector");
     if (!pairs || !titles) return;
-
-    std::vector<pugi::xml_node> variants, title_nodes;
-    for (auto v : pairs.children()) {
-        if (v.type() == pugi::node_element) variants.push_back(v);
-    }
-    for (auto t : titles.children()) {
-        if (t.type() == pugi::node_element) title_nodes.push_back(t);
-    }
+    const std::vector<pugi::xml_node> variants = element_children(pairs);
+    const std::vector<pugi::xml_node> title_nodes = element_children(titles);
     if (variants.size() % 2 != 0) return;
 
     const std::vector<std::string> before(names.begin(), names.end() - 1);
-    size_t offset = 0;
     pugi::xml_node count_node;
     size_t group_end = 0;
-    for (size_t i = 0; i < variants.size(); i += 2) {
-        const std::string heading = variants[i].first_child().text().get();
-        auto count = variants[i + 1].first_child();
-        const size_t n = static_cast<size_t>(std::max(0, count.text().as_int()));
-        bool same_titles = n == before.size() && offset + n <= title_nodes.size();
-        for (size_t k = 0; same_titles && k < n; ++k) {
-            same_titles = before[k] == title_nodes[offset + k].text().get();
-        }
-        if (!count_node && (same_titles || heading == "Worksheets" || heading == "ワークシート")) {
-            count_node = count;
-            group_end = offset + n;
-        }
-        offset += n;
-    }
-    if (!count_node || offset != title_nodes.size()) return;
+    if (!find_sheet_group(variants, title_nodes, before, count_node, group_end)) return;
 
     count_node.text().set(count_node.text().as_int() + 1);
     const std::string title_name = title_nodes.empty() ? prefix_of(titles.name()) + "lpstr"
@@ -270,6 +326,36 @@ void Workbook::Impl::list_in_app_properties(const std::string& sheet_name) {
     title.text().set(sheet_name.c_str());
     titles.attribute("size").set_value(static_cast<unsigned long long>(title_nodes.size() + 1));
     app_changed = true;
+}
+
+// The styles part with the date format added, among the changes; its index.
+int Workbook::Impl::add_date_style(pugi::xml_document& rels, pugi::xml_document& types,
+                                   std::vector<EntryChange>& changes) const {
+    pugi::xml_document styles;
+    std::string part = styles_part;
+    if (!part.empty()) {
+        PackageReader package(*file, name);
+        if (!load_xml(styles, package.read(part))) not_workbook();
+    } else {
+        part = declare_styles_part(rels, types);
+        load_xml(styles, minimal_styles_xml(vocabulary.main_ns()));
+    }
+    const int date_style = append_date_style(styles);
+    changes.push_back({part, save_xml(styles)});
+    return date_style;
+}
+
+// A new styles part, named and declared in `rels` and `types`.
+std::string Workbook::Impl::declare_styles_part(pugi::xml_document& rels,
+                                                pugi::xml_document& types) const {
+    const std::string folder = folder_of(workbook_part);
+    // The usual name when free: some readers look for it there.
+    std::string part = folder + "styles.xml";
+    if (used_parts.count(lower_ascii(part))) part = free_part(folder, "styles");
+    add_relationship(rels.document_element(), free_relationship_id(rels),
+                     vocabulary.relationship_type("styles"), part.substr(folder.size()));
+    declare_content_type(types.document_element(), part, kStylesContentType);
+    return part;
 }
 
 Workbook::Impl::NewSheet& Workbook::Impl::current() {
@@ -302,17 +388,10 @@ std::string Workbook::add_sheet(const std::string& requested) {
     const std::string id = w.free_relationship_id(w.rels_doc);
     const int sheet_id = w.free_sheet_id();
 
-    auto rels = w.rels_doc.document_element();
-    auto rel = append_like(rels, "Relationship");
-    rel.append_attribute("Id") = id.c_str();
-    rel.append_attribute("Type") = w.vocabulary.relationship_type("worksheet").c_str();
     // Plain relative form: one reader failed on targets starting with "./".
-    rel.append_attribute("Target") = part.substr(folder.size()).c_str();
-
-    auto types = w.types_doc.document_element();
-    auto type = append_like(types, "Override");
-    type.append_attribute("PartName") = ("/" + part).c_str();
-    type.append_attribute("ContentType") = kWorksheetContentType;
+    add_relationship(w.rels_doc.document_element(), id, w.vocabulary.relationship_type("worksheet"),
+                     part.substr(folder.size()));
+    declare_content_type(w.types_doc.document_element(), part, kWorksheetContentType);
 
     auto sheet = append_like(w.sheets, "sheet");
     sheet.append_attribute("name") = name.c_str();
@@ -375,32 +454,7 @@ void Workbook::save(const std::string& path) {
     std::vector<EntryChange> changes;
     const bool dates = std::any_of(w.added.begin(), w.added.end(),
                                    [](const Impl::NewSheet& s) { return s.writer.has_dates(); });
-    int date_style = 0;
-    if (dates) {
-        pugi::xml_document styles;
-        std::string styles_part = w.styles_part;
-        if (!styles_part.empty()) {
-            PackageReader package(*w.file, w.name);
-            if (!load_xml(styles, package.read(styles_part))) w.not_workbook();
-        } else {
-            // The usual name when free: some readers look for it there.
-            styles_part = folder_of(w.workbook_part) + "styles.xml";
-            if (w.used_parts.count(lower_ascii(styles_part))) {
-                styles_part = w.free_part(folder_of(w.workbook_part), "styles");
-            }
-            load_xml(styles, minimal_styles_xml(w.vocabulary.main_ns()));
-            auto rel = append_like(rels.document_element(), "Relationship");
-            rel.append_attribute("Id") = w.free_relationship_id(rels).c_str();
-            rel.append_attribute("Type") = w.vocabulary.relationship_type("styles").c_str();
-            rel.append_attribute("Target") =
-                styles_part.substr(folder_of(w.workbook_part).size()).c_str();
-            auto type = append_like(types.document_element(), "Override");
-            type.append_attribute("PartName") = ("/" + styles_part).c_str();
-            type.append_attribute("ContentType") = kStylesContentType;
-        }
-        date_style = append_date_style(styles);
-        changes.push_back({styles_part, save_xml(styles)});
-    }
+    const int date_style = dates ? w.add_date_style(rels, types, changes) : 0;
     changes.push_back({kContentTypesEntry, save_xml(types)});
     changes.push_back({w.workbook_part, save_xml(w.workbook_doc)});
     changes.push_back({w.rels_part, save_xml(rels)});

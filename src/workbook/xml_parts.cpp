@@ -25,6 +25,48 @@ int count_children(pugi::xml_node parent, const char* local) {
     return n;
 }
 
+// The number format of the short date, appended to the stylesheet; its id.
+int append_date_format(pugi::xml_node sheet, const std::string& prefix) {
+    // numFmts comes first in a stylesheet; custom formats start at 164.
+    auto formats = child_named(sheet, "numFmts");
+    if (!formats) formats = sheet.prepend_child((prefix + "numFmts").c_str());
+    int id = 163;
+    for (auto format : formats.children()) {
+        if (local_name(format.name()) == "numFmt")
+            id = std::max(id, format.attribute("numFmtId").as_int());
+    }
+    ++id;
+    auto format = append_like(formats, "numFmt");
+    format.append_attribute("numFmtId") = id;
+    // The same look on every machine, unlike the locale-dependent format 14.
+    format.append_attribute("formatCode") = "yyyy/m/d";
+    formats.remove_attribute("count");
+    formats.prepend_attribute("count") = count_children(formats, "numFmt");
+    return id;
+}
+
+// The stylesheet's cell formats, made when it has none: before whatever
+// follows them in the schema's order, with the default format at index 0
+// that unstyled cells refer to.
+pugi::xml_node cell_formats(pugi::xml_node sheet, const std::string& prefix) {
+    if (auto xfs = child_named(sheet, "cellXfs")) return xfs;
+    pugi::xml_node before;
+    for (auto child : sheet.children()) {
+        const std::string name = local_name(child.name());
+        if (name == "cellStyles" || name == "dxfs" || name == "tableStyles" || name == "colors" ||
+            name == "extLst") {
+            before = child;
+            break;
+        }
+    }
+    auto xfs = before ? sheet.insert_child_before((prefix + "cellXfs").c_str(), before)
+                      : sheet.append_child((prefix + "cellXfs").c_str());
+    auto plain = append_like(xfs, "xf");
+    for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
+        plain.append_attribute(a) = 0;
+    return xfs;
+}
+
 }  // namespace
 
 std::string Vocabulary::main_ns() const {
@@ -102,42 +144,8 @@ pugi::xml_node append_like(pugi::xml_node parent, const char* local) {
 int append_date_style(pugi::xml_document& styles) {
     auto sheet = styles.document_element();
     const std::string prefix = prefix_of(sheet.name());
-
-    // numFmts comes first in a stylesheet; custom formats start at 164.
-    auto formats = child_named(sheet, "numFmts");
-    if (!formats) formats = sheet.prepend_child((prefix + "numFmts").c_str());
-    int id = 163;
-    for (auto format : formats.children()) {
-        if (local_name(format.name()) == "numFmt")
-            id = std::max(id, format.attribute("numFmtId").as_int());
-    }
-    ++id;
-    auto format = append_like(formats, "numFmt");
-    format.append_attribute("numFmtId") = id;
-    // The same look on every machine, unlike the locale-dependent format 14.
-    format.append_attribute("formatCode") = "yyyy/m/d";
-    formats.remove_attribute("count");
-    formats.prepend_attribute("count") = count_children(formats, "numFmt");
-
-    auto xfs = child_named(sheet, "cellXfs");
-    if (!xfs) {
-        // Before whatever follows it in the schema's order; with the default
-        // format at index 0 that unstyled cells refer to.
-        pugi::xml_node before;
-        for (auto child : sheet.children()) {
-            const std::string name = local_name(child.name());
-            if (name == "cellStyles" || name == "dxfs" || name == "tableStyles" ||
-                name == "colors" || name == "extLst") {
-                before = child;
-                break;
-            }
-        }
-        xfs = before ? sheet.insert_child_before((prefix + "cellXfs").c_str(), before)
-                     : sheet.append_child((prefix + "cellXfs").c_str());
-        auto plain = append_like(xfs, "xf");
-        for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"})
-            plain.append_attribute(a) = 0;
-    }
+    const int id = append_date_format(sheet, prefix);
+    auto xfs = cell_formats(sheet, prefix);
     auto xf = append_like(xfs, "xf");
     xf.append_attribute("numFmtId") = id;
     for (const char* a : {"fontId", "fillId", "borderId", "xfId"}) xf.append_attribute(a) = 0;

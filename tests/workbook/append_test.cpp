@@ -297,6 +297,6 @@ print(extent, rows, cells, ordered, last)
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkbookAppend, LargeSheet, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "BottomUp" : "TopDown"; });
+                         [](const auto& test) { return test.param ? "BottomUp" : "TopDown"; });
 
 }  // namespace
