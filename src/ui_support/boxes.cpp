@@ -12,14 +12,8 @@ void show_refusal(const ActionRefused& refused) {
     notice(refused.message, refused.caption);
 }
 
-bool confirmed_yes(const std::string& message, const std::string& caption) {
-    return wxMessageBox(to_wx(message), to_wx(caption), wxYES_NO) == wxYES;
-}
-
-bool confirmed_yes_no_default(const std::string& message, const std::string& caption) {
-    return wxMessageBox(to_wx(message), to_wx(caption), wxYES_NO | wxNO_DEFAULT) == wxYES;
-}
-
-bool not_declined(const std::string& message, const std::string& caption) {
-    return wxMessageBox(to_wx(message), to_wx(caption), wxYES_NO) != wxNO;
+bool confirmed(const std::string& message, const std::string& caption, Confirm how) {
+    const long style = how == Confirm::no_default ? wxYES_NO | wxNO_DEFAULT : wxYES_NO;
+    const int answer = wxMessageBox(to_wx(message), to_wx(caption), style);
+    return how == Confirm::unless_no ? answer != wxNO : answer == wxYES;
 }

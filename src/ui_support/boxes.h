@@ -12,12 +12,16 @@
 void notice(const std::string& message, const std::string& caption);
 void show_refusal(const ActionRefused& refused);
 
-// Yes and No with Yes as the default button; true only for Yes.
-bool confirmed_yes(const std::string& message, const std::string& caption);
-// Yes and No with No as the default button, for what removes entries; true only for Yes.
-bool confirmed_yes_no_default(const std::string& message, const std::string& caption);
-// Yes and No with Yes as the default button; goes on for any answer but No.
-bool not_declined(const std::string& message, const std::string& caption);
+// How a Yes/No question is put and read.
+enum class Confirm {
+    yes_default,  // Yes is the default button; only Yes goes on
+    no_default,   // No is the default button, for what removes entries; only Yes goes on
+    unless_no,    // Yes is the default button; any answer but No goes on
+};
+
+// A question with Yes and No; true when the operation is to go on.
+bool confirmed(const std::string& message, const std::string& caption,
+               Confirm how = Confirm::yes_default);
 
 // Runs one book operation under the busy cursor. A refusal (rolled back, so
 // nothing was written) is told, and the result is false.

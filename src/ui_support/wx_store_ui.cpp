@@ -9,7 +9,7 @@
 #include "ui_support/wx_text.h"
 
 bool WxStoreUi::ask_yes_no(const std::string& message, const std::string& caption) {
-    return confirmed_yes_no_default(message, caption);
+    return confirmed(message, caption, Confirm::no_default);
 }
 
 namespace {

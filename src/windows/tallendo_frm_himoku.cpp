@@ -16,11 +16,6 @@ const char* const kNoKoumokuSelected =
 const char* const kSpaces4 = "\u3000\u3000\u3000\u3000";
 const char* const kSpaces3 = "\u3000\u3000\u3000";
 
-// The operations ask with Yes as the default button and go on unless the answer is No.
-bool confirmed(const char* message, const char* caption) {
-    return not_declined(message, caption);
-}
-
 wxString number(int64_t n) {
     return wxString::Format("%lld", static_cast<long long>(n));
 }
@@ -248,7 +243,8 @@ void TallendofrmHimoku::himoku_page_written() {
 }
 
 void TallendofrmHimoku::set_himoku_sinki_sakusei() {
-    if (!confirmed("費目処理の確認", "指定の費目の新設を実行しますか？")) return;
+    if (!confirmed("費目処理の確認", "指定の費目の新設を実行しますか？", Confirm::unless_no))
+        return;
     const PageInput in = read_himoku_page();
     // A list with categories always has an order choice.
     if (!himoku_items.empty() && !in.place) return;
@@ -259,7 +255,8 @@ void TallendofrmHimoku::set_himoku_sinki_sakusei() {
 }
 
 void TallendofrmHimoku::set_himoku_sakujyo() {
-    if (!confirmed("この費目のレコードも全て削除されます。いいですか？", "レコード削除の確認"))
+    if (!confirmed("この費目のレコードも全て削除されます。いいですか？", "レコード削除の確認",
+                   Confirm::unless_no))
         return;
     if (!run_action([&] { delete_category(himoku_tallendosql, selected_himoku->Id); })) return;
     himoku_page_written();
@@ -267,7 +264,7 @@ void TallendofrmHimoku::set_himoku_sakujyo() {
 
 void TallendofrmHimoku::set_himoku_meisyou_henkou() {
     const PageInput in = read_himoku_page();
-    if (!confirmed("費目処理の確認", "指定の名称変更を実行しますか？")) return;
+    if (!confirmed("費目処理の確認", "指定の名称変更を実行しますか？", Confirm::unless_no)) return;
     if (!run_action([&] { rename_category(himoku_tallendosql, selected_himoku->Id, in.namae); })) {
         return;
     }
@@ -275,7 +272,8 @@ void TallendofrmHimoku::set_himoku_meisyou_henkou() {
 }
 
 void TallendofrmHimoku::set_himoku_hvorder_henkou() {
-    if (!confirmed("費目処理の確認", "指定の表示順変更を実行しますか？")) return;
+    if (!confirmed("費目処理の確認", "指定の表示順変更を実行しますか？", Confirm::unless_no))
+        return;
     const PageInput in = read_himoku_page();
     if (!in.place) return;
     if (!run_action(
@@ -287,7 +285,8 @@ void TallendofrmHimoku::set_himoku_hvorder_henkou() {
 
 void TallendofrmHimoku::set_himoku_tougou() {
     if (!confirmed("費目処理の確認",
-                   "指定費目内の全ての項目が統合先の項目になります。これで実行しますか？")) {
+                   "指定費目内の全ての項目が統合先の項目になります。これで実行しますか？",
+                   Confirm::unless_no)) {
         return;
     }
     const PageInput in = read_himoku_page();

@@ -9,11 +9,6 @@ enum KoumokuChoice { k_new = 0, k_delete, k_rename, k_reorder, k_merge, k_none }
 
 const char* const kConfirmKoumoku = "項目処理の確認";
 
-// The operations ask with Yes as the default button and go on unless the answer is No.
-bool confirmed(const char* message, const char* caption) {
-    return not_declined(message, caption);
-}
-
 }  // namespace
 
 const rcdHimoku& TallendofrmHimoku::current_category() const {
@@ -72,7 +67,7 @@ void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*
 }
 
 void TallendofrmHimoku::set_koumoku_sinki() {
-    if (!confirmed(kConfirmKoumoku, "指定の項目の新設を実行しますか？")) return;
+    if (!confirmed(kConfirmKoumoku, "指定の項目の新設を実行しますか？", Confirm::unless_no)) return;
     const PageInput in = read_koumoku_page();
     // A category with subcategories always has an order choice.
     if (!koumoku_in_himoku.empty() && !in.place) return;
@@ -85,7 +80,8 @@ void TallendofrmHimoku::set_koumoku_sinki() {
 }
 
 void TallendofrmHimoku::set_koumoku_sakujyo() {
-    if (!confirmed("この項目のレコードも全て削除されます。いいですか？", "レコード削除の確認")) {
+    if (!confirmed("この項目のレコードも全て削除されます。いいですか？", "レコード削除の確認",
+                   Confirm::unless_no)) {
         return;
     }
     if (!run_action([&] { delete_subcategory(himoku_tallendosql, selected_koumoku->Id); })) return;
@@ -93,7 +89,7 @@ void TallendofrmHimoku::set_koumoku_sakujyo() {
 }
 
 void TallendofrmHimoku::set_koumoku_meisyouhenkou() {
-    if (!confirmed(kConfirmKoumoku, "指定の名称変更を実行しますか？")) return;
+    if (!confirmed(kConfirmKoumoku, "指定の名称変更を実行しますか？", Confirm::unless_no)) return;
     const PageInput in = read_koumoku_page();
     if (!run_action(
             [&] { rename_subcategory(himoku_tallendosql, selected_koumoku->Id, in.namae); })) {
@@ -108,13 +104,13 @@ void TallendofrmHimoku::set_koumoku_hyoujijyunhenkou() {
     const int64_t id = selected_koumoku->Id;
     // Told before the question: nothing would change.
     if (!run_action([&] { check_reorder_subcategory(himoku_tallendosql, id, *in.place); })) return;
-    if (!confirmed(kConfirmKoumoku, "指定の表示順変更を実行しますか？")) return;
+    if (!confirmed(kConfirmKoumoku, "指定の表示順変更を実行しますか？", Confirm::unless_no)) return;
     if (!run_action([&] { reorder_subcategory(himoku_tallendosql, id, *in.place); })) return;
     koumoku_page_written();
 }
 
 void TallendofrmHimoku::set_koumoku_tougou() {
-    if (!confirmed(kConfirmKoumoku, "指定の統合を実行しますか？")) return;
+    if (!confirmed(kConfirmKoumoku, "指定の統合を実行しますか？", Confirm::unless_no)) return;
     const PageInput in = read_koumoku_page();
     if (!in.target_id) return;
     if (!run_action(

@@ -105,9 +105,8 @@ std::optional<TallendofrmSetSisan::SisanWrite> TallendofrmSetSisan::read_and_che
         notice(kNoAssetSelected, "対象資産が未選択");
         return std::nullopt;
     }
-    if (mode == mode_delete &&
-        !confirmed_yes_no_default("この資産の収支レコードも全て削除されます、いいですか？",
-                                  "資産削除の確認")) {
+    if (mode == mode_delete && !confirmed("この資産の収支レコードも全て削除されます、いいですか？",
+                                          "資産削除の確認", Confirm::no_default)) {
         return std::nullopt;
     }
     return SisanWrite{mode, selected_sisan->Id, namae, *kingaku};

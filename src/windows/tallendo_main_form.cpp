@@ -1,7 +1,6 @@
 #include "windows/tallendo_main_form.h"
 
 #include <wx/icon.h>
-#include <wx/msgdlg.h>
 #include <wx/platinfo.h>
 #include <wx/version.h>
 
