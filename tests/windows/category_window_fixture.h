@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "book_invariants.h"
+#include "category_outline.h"
 #include "main_window_fixture.h"
 #include "windows/tallendo_frm_himoku.h"
 
@@ -97,15 +98,9 @@ class CategoryWindowTest : public MainWindowTest {
         ASSERT_TRUE(w().selected_himoku.has_value());
     }
 
-    // Categories as "name:HVorder", in display order, with their subcategories' KVorders.
     std::vector<std::string> categories() {
         SQLite::Database db = book.open();
-        return book_invariants::rows_as_text(
-            db,
-            "SELECT c.Namae || ':' || c.HVorder || ' [' || coalesce((SELECT group_concat(s.Namae"
-            " || s.KVorder, ' ') FROM (SELECT * FROM Himoku s WHERE s.Hno = c.Id AND s.Ucount = 0"
-            " ORDER BY s.KVorder) s), '') || ']' FROM Himoku c WHERE c.Ucount > 0 ORDER BY "
-            "c.HVorder");
+        return category_outline(db);
     }
 
     std::vector<int64_t> hvorder_values() {
