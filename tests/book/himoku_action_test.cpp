@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                      create_category(s, kind_sisyutu, "新", RowPlace{20, true});
                  }},
         GoneCase{"delete_jukyo", [](TallendoSQL& s) { delete_category(s, 20); }},
+        GoneCase{"rename_jukyo", [](TallendoSQL& s) { rename_category(s, 20, "住まい"); }},
         GoneCase{"reorder_jukyo", [](TallendoSQL& s) { reorder_category(s, 20, RowPlace{10}); }},
         GoneCase{"reorder_beside_jukyo",
                  [](TallendoSQL& s) {
@@ -162,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                      create_subcategory(s, 10, "n", RowPlace{12, true});
                  }},
         GoneCase{"delete_jisui", [](TallendoSQL& s) { delete_subcategory(s, 12); }},
+        GoneCase{"rename_jisui", [](TallendoSQL& s) { rename_subcategory(s, 12, "n"); }},
         GoneCase{"check_reorder_jisui",
                  [](TallendoSQL& s) { check_reorder_subcategory(s, 12, RowPlace{11}); }},
         GoneCase{"reorder_jisui", [](TallendoSQL& s) { reorder_subcategory(s, 12, RowPlace{11}); }},
