@@ -34,7 +34,7 @@ void PrintTo(const NewCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CategoryNewTest : public CategoryOpsTest, public ::testing::WithParamInterface<NewCase> {};
+using CategoryNewTest = CaseTable<CategoryOpsTest, NewCase>;
 
 TEST_P(CategoryNewTest, PlacesTheNewCategoryWithItsOnlySubcategory) {
     const NewCase& c = GetParam();
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                               5,
                               {"雑支出:1 [その他1]", "雑収入:2 [その他1]", "食費:3 [外食1 自炊2]",
                                "新\"費'目:5 [その他1]", "住居:6 [家賃1]", "給与:7 [給料1 賞与2]"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 TEST_F(CategoryOpsTest, TheFirstCategoryOfAnEmptyTableGetsIdsOneAndTwoWhateverPlaceIsNamed) {
     const std::pair<int64_t, std::optional<RowPlace>> cases[] = {
@@ -138,8 +138,7 @@ void PrintTo(const DeleteCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CategoryDeleteTest : public CategoryOpsTest,
-                           public ::testing::WithParamInterface<DeleteCase> {};
+using CategoryDeleteTest = CaseTable<CategoryOpsTest, DeleteCase>;
 
 TEST_P(CategoryDeleteTest, TakesTheSubcategoriesTheirEntriesAndLastUsedValues) {
     const DeleteCase& c = GetParam();
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Deletes, CategoryDeleteTest,
                                         {1, 2, 4, 5},
                                         -51000,
                                         {11, 21}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         case_name);
 
 // ---------------------------------------------------------------- rename
 
@@ -206,8 +205,7 @@ void PrintTo(const ReorderCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CategoryReorderTest : public CategoryOpsTest,
-                            public ::testing::WithParamInterface<ReorderCase> {};
+using CategoryReorderTest = CaseTable<CategoryOpsTest, ReorderCase>;
 
 TEST_P(CategoryReorderTest, MovesTheCategoryWithItsSubcategoriesAmongTheSameValues) {
     const ReorderCase& c = GetParam();
@@ -253,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   {20, true},
                                   {"雑収入", "食費", "住居", "雑支出", "給与"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------- merge
 
@@ -272,8 +270,7 @@ void PrintTo(const MergeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CategoryMergeTest : public CategoryOpsTest,
-                          public ::testing::WithParamInterface<MergeCase> {};
+using CategoryMergeTest = CaseTable<CategoryOpsTest, MergeCase>;
 
 // 外出 (40) with 映画 41 and 旅行 42 follows 給与; 銀行 paid for a film.
 const char kOuting[] =
@@ -317,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 " Ucount = 0;",
                                 40, 10, "食費", "食費:3 [外食1 自炊2 旅行3 映画4]", 4,
                                 std::vector<int64_t>{1, 2, 3, 4, 5}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------- refusals
 
@@ -331,8 +328,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CategoryRefusalTest : public CategoryOpsTest,
-                            public ::testing::WithParamInterface<RefusalCase> {};
+using CategoryRefusalTest = CaseTable<CategoryOpsTest, RefusalCase>;
 
 TEST_P(CategoryRefusalTest, WritesNothingAndSaysWhy) {
     open(kCategoryRows);
@@ -389,6 +385,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"統合先の費目と統合する費目の支出か収入の種別が異なります。やり直してくださ"
                      "い。",
                      "種別は同じものでなければなりません"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 }  // namespace

@@ -34,8 +34,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class HimokuFailureTest : public HimokuActionTest,
-                          public ::testing::WithParamInterface<FailureCase> {};
+using HimokuFailureTest = CaseTable<HimokuActionTest, FailureCase>;
 
 // Each trap lets the first writes through and stops a later one, where a
 // store that committed step by step would leave half an operation behind.
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Entries re-booked as income, balances recomputed.
         FailureCase{"merge_subcategory_at_its_row", "BEFORE DELETE ON Himoku",
                     [](TallendoSQL& s) { merge_subcategory(s, 11, 31); }}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------- another program
 
@@ -131,7 +130,7 @@ void PrintTo(const GoneCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class HimokuGoneTest : public HimokuActionTest, public ::testing::WithParamInterface<GoneCase> {};
+using HimokuGoneTest = CaseTable<HimokuActionTest, GoneCase>;
 
 TEST_P(HimokuGoneTest, ARowNamedByIdThatIsGoneIsRefusedAndNothingWritten) {
     open(kCategoryRows);
@@ -173,6 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         GoneCase{"merge_jisui", [](TallendoSQL& s) { merge_subcategory(s, 12, 31); }},
         GoneCase{"merge_into_jisui", [](TallendoSQL& s) { merge_subcategory(s, 11, 12); }}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 }  // namespace

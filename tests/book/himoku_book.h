@@ -47,6 +47,12 @@ inline const Refusal kHimokuChanged{
 
 using Operation = std::function<void(TallendoSQL&)>;
 
+// A table of cases on a fixture, each case listed by its `name`.
+template <class Fixture, class Case>
+class CaseTable : public Fixture, public ::testing::WithParamInterface<Case> {};
+
+inline constexpr auto case_name = [](const auto& info) { return std::string(info.param.name); };
+
 class HimokuBookTest : public ::testing::Test {
   protected:
     // Writes `rows` into a new book, then opens the store on it.

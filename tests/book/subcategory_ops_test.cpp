@@ -64,8 +64,7 @@ void PrintTo(const NewCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SubcategoryNewTest : public SubcategoryOpsTest,
-                           public ::testing::WithParamInterface<NewCase> {};
+using SubcategoryNewTest = CaseTable<SubcategoryOpsTest, NewCase>;
 
 TEST_P(SubcategoryNewTest, MakesRoomAndTakesTheCategorysKindAndOrder) {
     const NewCase& c = GetParam();
@@ -96,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                 4,
                 2,
                 2}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------- delete
 
@@ -114,8 +113,7 @@ void PrintTo(const DeleteCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SubcategoryDeleteTest : public SubcategoryOpsTest,
-                              public ::testing::WithParamInterface<DeleteCase> {};
+using SubcategoryDeleteTest = CaseTable<SubcategoryOpsTest, DeleteCase>;
 
 TEST_P(SubcategoryDeleteTest, TakesTheEntriesClosesTheGapAndCountsOneLess) {
     const DeleteCase& c = GetParam();
@@ -136,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The last one leaves no gap: nothing is renumbered.
                       DeleteCase{
                           "d_the_last", 14, "食費:3 [a1 b2 c3]", {1, 2, 3}, 250500, -300, {12}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // A category never keeps zero subcategories: its last one takes it along,
 // after its entries were deleted or re-booked, and its display value stays free.
@@ -224,8 +222,7 @@ void PrintTo(const ReorderCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SubcategoryReorderTest : public SubcategoryOpsTest,
-                               public ::testing::WithParamInterface<ReorderCase> {};
+using SubcategoryReorderTest = CaseTable<SubcategoryOpsTest, ReorderCase>;
 
 const Refusal kNothingChanges{
     "この指定では、表示順に変更はありません。表示順変更処理は行いません。", "項目の表示順変更"};
@@ -277,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReorderCase{"b_after_a", "", 12, {11, true}, ""},
                       ReorderCase{"b_before_b", "", 12, {12, false}, ""},
                       ReorderCase{"b_after_b", "", 12, {12, true}, ""}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------- merge
 
@@ -293,8 +290,7 @@ void PrintTo(const MergeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SubcategoryMergeTest : public SubcategoryOpsTest,
-                             public ::testing::WithParamInterface<MergeCase> {};
+using SubcategoryMergeTest = CaseTable<SubcategoryOpsTest, MergeCase>;
 
 TEST_P(SubcategoryMergeTest, RebooksTheEntriesWithTheTargetsKindAndRemovesTheSource) {
     const MergeCase& c = GetParam();
@@ -320,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                   251500,
                   300},
         MergeCase{"b_into_a", 11, {"1 | 1 | 11", "2 | 2 | 31", "3 | 1 | 11"}, 250500, -300}),
-    [](const auto& p) { return std::string(p.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------- refusals
 
