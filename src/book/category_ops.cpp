@@ -66,6 +66,9 @@ void delete_category(TallendoSQL& store, int64_t category_id) {
 
 void rename_category(TallendoSQL& store, int64_t category_id, const std::string& namae) {
     TallendoSQL::Action action(store);
+    // A row another program removed is refused as by the other operations,
+    // not renamed by nobody while the window redraws as if it had been.
+    HimokuView(store).category(category_id);
     store.update_himoku_namae(category_id, namae);
     action.commit();
 }

@@ -78,6 +78,7 @@ void delete_subcategory(TallendoSQL& store, int64_t subcategory_id) {
 
 void rename_subcategory(TallendoSQL& store, int64_t subcategory_id, const std::string& namae) {
     TallendoSQL::Action action(store);
+    HimokuView(store).subcategory(subcategory_id);  // as for a category
     store.update_himoku_namae(subcategory_id, namae);
     action.commit();
 }

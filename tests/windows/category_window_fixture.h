@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "book_invariants.h"
+#include "category_outline.h"
 #include "main_window_fixture.h"
 #include "windows/tallendo_frm_himoku.h"
 
@@ -68,8 +68,6 @@ class CategoryWindowTest : public MainWindowTest {
         rows.expense(2, 2021, 7, 2, 1, 21, 50000);
         rows.income(3, 2021, 7, 3, 1, 31, 250000);
         rows.transfer(4, 2021, 7, 4, 1, 2, 1000);
-        book.exec(
-            "INSERT INTO LastItems VALUES (11, 20210701, 1000, '昼'), (21, 20210702, 50000, '')");
     }
 
     HimokuProbe& open_category_window() {
@@ -97,30 +95,9 @@ class CategoryWindowTest : public MainWindowTest {
         ASSERT_TRUE(w().selected_himoku.has_value());
     }
 
-    // Categories as "name:HVorder", in display order, with their subcategories' KVorders.
     std::vector<std::string> categories() {
         SQLite::Database db = book.open();
-        return book_invariants::rows_as_text(
-            db,
-            "SELECT c.Namae || ':' || c.HVorder || ' [' || coalesce((SELECT group_concat(s.Namae"
-            " || s.KVorder, ' ') FROM (SELECT * FROM Himoku s WHERE s.Hno = c.Id AND s.Ucount = 0"
-            " ORDER BY s.KVorder) s), '') || ']' FROM Himoku c WHERE c.Ucount > 0 ORDER BY "
-            "c.HVorder");
-    }
-
-    std::vector<int64_t> hvorder_values() {
-        SQLite::Database db = book.open();
-        SQLite::Statement q(db, "SELECT DISTINCT HVorder FROM Himoku ORDER BY 1");
-        std::vector<int64_t> out;
-        while (q.executeStep()) out.push_back(q.getColumn(0).getInt64());
-        return out;
-    }
-
-    void expect_book_whole() {
-        SQLite::Database db = book.open();
-        EXPECT_THAT(book_invariants::himoku_hierarchy_violations(db), ::testing::IsEmpty());
-        EXPECT_THAT(book_invariants::balance_violations(db), ::testing::IsEmpty());
-        EXPECT_THAT(book_invariants::transfer_pair_violations(db), ::testing::IsEmpty());
+        return category_outline(db);
     }
 
   private:
