@@ -136,9 +136,9 @@ class TallendoSQL {
     // (Hno, HVorder, KVorder, Id): moves subcategories into another category.
     void update_himoku_kvorder_set_himoku_hvorder_henkou(
         const std::vector<std::array<int64_t, 4>>& v);
-    // Deletes the rows the condition names, with the last-used values of the
-    // subcategories among them: their Ids are given out again, and a new
-    // subcategory must not inherit another's amount and note.
+    // Deletes the rows the condition names. Their last-used values are kept,
+    // as nothing deletes them: a subcategory made later under a freed Id
+    // offers them.
     void delete_himoku_where(const HimokuWhere& where);
 
     // --- last-used values per subcategory ---

@@ -182,19 +182,12 @@ void TallendoSQL::update_himoku_kvorder_set_himoku_hvorder_henkou(
 
 void TallendoSQL::delete_himoku_where(const HimokuWhere& where) {
     // Two fixed statements, one per column that may be named: the condition
-    // is never built from data.
-    const bool by_hno = where.column == HimokuWhere::Column::Hno;
-    const std::string last_items =
-        by_hno ? "DELETE FROM LastItems WHERE Id IN (SELECT Id FROM Himoku WHERE Hno = ?)"
-               : "DELETE FROM LastItems WHERE Id = ?";
-    const std::string himoku =
-        by_hno ? "DELETE FROM Himoku WHERE Hno = ?" : "DELETE FROM Himoku WHERE Id = ?";
-    std::optional<Action> own;
-    if (open_action_ == nullptr) own.emplace(*this);
-    for (const std::string& sql : {last_items, himoku}) {
-        himoku_write("Himoku テーブルの削除エラー。処理を中止します。", sql,
-                     std::vector<int64_t>{where.value},
-                     [](SQLite::Statement& q, int64_t value) { q.bind(1, value); });
-    }
-    if (own) own->commit();
+    // is never built from data. The last-used values stay: a subcategory
+    // made later under a freed Id offers them again.
+    const std::string sql = where.column == HimokuWhere::Column::Hno
+                                ? "DELETE FROM Himoku WHERE Hno = ?"
+                                : "DELETE FROM Himoku WHERE Id = ?";
+    himoku_write("Himoku テーブルの削除エラー。処理を中止します。", sql,
+                 std::vector<int64_t>{where.value},
+                 [](SQLite::Statement& q, int64_t value) { q.bind(1, value); });
 }

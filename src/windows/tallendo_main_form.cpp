@@ -430,8 +430,24 @@ void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}
 template <class Window>
 void TallendoForm::open_secondary() {
     Disable();
-    auto* window = new Window(this, *this);
-    window->Show();
+    try {
+        auto* window = new Window(this, *this);
+        window->Show();
+    } catch (const ActionRefused& refused) {
+        // No window exists whose close would give the main window back.
+        Enable();
+        show_refusal(refused);
+    }
+}
+
+void TallendoForm::book_changed() {
+    try {
+        init_table();
+    } catch (const ActionRefused& refused) {
+        // The lists stay as they were drawn; the closing window must still
+        // give the main window back.
+        show_refusal(refused);
+    }
 }
 
 void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {

@@ -35,7 +35,8 @@ class TallendoForm : public frmMain, public BookWindowHost {
 
     // What the secondary windows ask of the main window.
     TallendoSQL& book() override { return tallendosql; }
-    void book_changed() override { init_table(); }
+    // A redraw the book refuses is told; the lists stay as they were.
+    void book_changed() override;
     void secondary_closed() override { Enable(); }
 
     // Starts today's copy of the book into Tallendo-backups beside it, unless

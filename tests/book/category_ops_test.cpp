@@ -140,7 +140,7 @@ void PrintTo(const DeleteCase& c, std::ostream* os) {
 
 using CategoryDeleteTest = CaseTable<CategoryOpsTest, DeleteCase>;
 
-TEST_P(CategoryDeleteTest, TakesTheSubcategoriesTheirEntriesAndLastUsedValues) {
+TEST_P(CategoryDeleteTest, TakesTheSubcategoriesAndTheirEntriesButKeepsLastUsedValues) {
     const DeleteCase& c = GetParam();
     open(kCategoryRows);
     delete_category(store(), c.category);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Deletes, CategoryDeleteTest,
                                          "住居:3 [家賃1]", "給与:4 [給料1 賞与2]"},
                                         {2, 3, 4, 5},
                                         200000,
-                                        {21}},
+                                        {11, 21}},
                              // The last one leaves no gap: nothing is renumbered.
                              DeleteCase{"kyuyo_the_last",
                                         30,

@@ -130,10 +130,10 @@ TEST_P(SubcategoryDeleteTest, TakesTheEntriesClosesTheGapAndCountsOneLess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deletes, SubcategoryDeleteTest,
-    ::testing::Values(DeleteCase{"b_in_the_middle", 12, "食費:3 [a1 c2 d3]", {2}, 251000, 0, {14}},
-                      // The last one leaves no gap: nothing is renumbered.
-                      DeleteCase{
-                          "d_the_last", 14, "食費:3 [a1 b2 c3]", {1, 2, 3}, 250500, -300, {12}}),
+    ::testing::Values(
+        DeleteCase{"b_in_the_middle", 12, "食費:3 [a1 c2 d3]", {2}, 251000, 0, {12, 14}},
+        // The last one leaves no gap: nothing is renumbered.
+        DeleteCase{"d_the_last", 14, "食費:3 [a1 b2 c3]", {1, 2, 3}, 250500, -300, {12, 14}}),
     case_name);
 
 // A category never keeps zero subcategories: its last one takes it along,
@@ -302,7 +302,8 @@ TEST_P(SubcategoryMergeTest, RebooksTheEntriesWithTheTargetsKindAndRemovesTheSou
     EXPECT_EQ(outline_of("食費"), "食費:3 [a1 c3 d4]");  // the gap stays
     EXPECT_EQ(ucount(10), 3);
     EXPECT_EQ(ucount(30), 1);  // the target's category is not counted again
-    EXPECT_EQ(book().count("SELECT count(*) FROM LastItems WHERE Id = 12"), 0);
+    // Nothing deletes last-used values.
+    EXPECT_EQ(book().count("SELECT count(*) FROM LastItems WHERE Id = 12"), 1);
     EXPECT_THAT(violations(), IsEmpty());
 }
 
@@ -339,16 +340,19 @@ TEST_F(SubcategoryOpsTest, RefusalsWriteNothingAndSayWhy) {
 // ---------------------------------------------------------------- Ids given out again
 
 // Himoku Ids are given out again: a subcategory made after the deletion of
-// the one with the highest Id takes its Id, but not its amount and note.
-TEST_F(SubcategoryOpsTest, ANewSubcategoryUnderAFreedIdOffersNoLastUsedValues) {
+// the one with the highest Id takes its Id, and with it the last-used amount
+// and note that nothing deleted.
+TEST_F(SubcategoryOpsTest, ANewSubcategoryUnderAFreedIdOffersTheDeletedOnesLastUsedValues) {
     open_with(
         "DELETE FROM Himoku WHERE Id IN (30, 31); UPDATE Sisan SET Zankin = 500 WHERE Id = 1;"
         "DELETE FROM Items WHERE Id = 2;");
     delete_subcategory(store(), 14);  // d, the highest Id; its last-used values are stored
     create_subcategory(store(), 10, "new", RowPlace{11, false});
     EXPECT_EQ(book().count("SELECT count(*) FROM Himoku WHERE Id = 14 AND Namae = 'new'"), 1);
-    EXPECT_EQ(book().count("SELECT count(*) FROM LastItems WHERE Id = 14"), 0);
-    EXPECT_FALSE(store().select_lastitem(14).has_value());
+    const std::optional<rcdLastItems> offered = store().select_lastitem(14);
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->Kingaku, 9);
+    EXPECT_EQ(offered->Bikou, "d");
 }
 
 }  // namespace
