@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "book/asset_ops.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/book_backup.h"
 #include "store/store_sql.h"
@@ -420,6 +421,15 @@ int run_memory() {
         "resident before the export (goal < 150 MB: %s)\n",
         export_mb, resident_mb, export_mb < 150 ? "met" : "missed");
     std::filesystem::remove("Tallendo.xlsx");
+    // The biggest deletion holds every page it changes until its commit.
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const double before_delete_mb = status_kib("VmRSS:") / 1024.0;
+    delete_asset(f->tallendosql, big);
+    const double delete_mb = peak_rss_kib() / 1024.0;
+    std::printf(
+        "peak resident memory while the biggest asset is deleted: %.1f MB, from %.1f MB "
+        "resident before the deletion (goal < 150 MB: %s)\n",
+        delete_mb, before_delete_mb, delete_mb < 150 ? "met" : "missed");
     f->Destroy();
     settle();
     return 0;
