@@ -5,7 +5,10 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <thread>
 
 #include "store/store_sql.h"
 
@@ -56,7 +59,33 @@ TallendoSQL::TallendoSQL(StoreUi& ui, const std::string& db_path)
 TallendoSQL::~TallendoSQL() = default;  // the connection closes with DBCON, then the lock
 
 void TallendoSQL::set_busy_timeout(int milliseconds) {
-    DBCON.setBusyTimeout(milliseconds);
+    busy_timeout_ = std::chrono::milliseconds(milliseconds);
+    sqlite3_busy_handler(DBCON.getHandle(), &TallendoSQL::on_busy, this);
+}
+
+int TallendoSQL::on_busy(void* self, int count) {
+    return static_cast<TallendoSQL*>(self)->wait_for_lock(count);
+}
+
+// A long action meets the lock again and again: while another program reads,
+// every spill of its changed pages asks for the exclusive lock. Its waits
+// share one deadline, so it waits once and is then refused, never for minutes.
+int TallendoSQL::wait_for_lock(int count) {
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const auto now = std::chrono::steady_clock::now();
+    if (!wait_deadline_ || (count == 0 && !waits_for_action_)) {
+        wait_deadline_ = now + busy_timeout_;
+    }
+    if (now >= *wait_deadline_) {
+        if (waits_for_action_) lock_wait_spent_ = true;
+        return 0;
+    }
+    if (count == 0) ++lock_waits_;
+    const int last = static_cast<int>(std::size(kDelaysMs)) - 1;
+    const auto delay = std::chrono::milliseconds(kDelaysMs[std::min(count, last)]);
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(delay, *wait_deadline_ - now));
+    return 1;
 }
 
 void TallendoSQL::fail(const SQLite::Exception& e, const std::string& fixed, ErrorText where,
@@ -88,12 +117,17 @@ int64_t TallendoSQL::data_version() {
 // ---------------------------------------------------------------- actions
 
 TallendoSQL::Action::Action(TallendoSQL& store) : store_(store) {
+    store_.waits_for_action_ = true;
+    store_.wait_deadline_.reset();
+    store_.lock_wait_spent_ = false;
+    store_.lock_waits_ = 0;
     try {
         // IMMEDIATE: the write lock is taken now, so no other connection can
         // write between the count of the highest Ids and the rows numbered
         // from it.
         store_.DBCON.exec("BEGIN IMMEDIATE");
     } catch (const SQLite::Exception& e) {
+        store_.waits_for_action_ = false;
         store_.fail(e, "", ErrorText::is_message);
     }
     store_.open_action_ = this;
@@ -112,6 +146,7 @@ TallendoSQL::Action::Action(TallendoSQL& store) : store_(store) {
         // The destructor does not run for a constructor that throws.
         sqlite3_exec(store_.DBCON.getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
         store_.open_action_ = nullptr;
+        store_.waits_for_action_ = false;
         try {
             throw;
         } catch (const SQLite::Exception& e) {
@@ -143,6 +178,7 @@ void TallendoSQL::Action::commit() {
         throw;
     }
     done_ = true;
+    store_.waits_for_action_ = false;
     for (int t = first + 1; t < 4; ++t) {
         if (first >= 0 && store_.touched_in_action_[t]) store_.set_record_max(t);
     }
@@ -154,6 +190,7 @@ TallendoSQL::Action::~Action() {
     if (done_) return;
     sqlite3_exec(store_.DBCON.getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
     store_.open_action_ = nullptr;
+    store_.waits_for_action_ = false;
     store_.mirror_.rollback();
     // What the action counted or read may stand for rows that are gone now.
     try {
@@ -188,6 +225,9 @@ void TallendoSQL::write_op(const std::string& fixed, ErrorText where, int table_
     if (open_action_ == nullptr) own.emplace(*this);
     try {
         body();
+        // A spill that found the book held failed quietly: the commit would
+        // be refused too, so the action ends here without more waiting.
+        if (lock_wait_spent_) throw SQLite::Exception("database is locked", SQLITE_BUSY);
         if (table_idx >= 0) touched_in_action_[table_idx] = true;
         if (own) own->commit();
     } catch (const SQLite::Exception& e) {

@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,8 +61,13 @@ class TallendoSQL {
         bool done_ = false;
     };
 
-    // How long a write waits for another program's lock before it is refused.
+    // How long a read, or a whole action, waits for another program's lock
+    // before it is refused. An action waits that long at most in all, however
+    // many statements it runs.
     void set_busy_timeout(int milliseconds);
+    // How many times the current or last action began to wait for another
+    // program's lock.
+    int lock_waits() const { return lock_waits_; }
 
     // --- identifiers and commits ---
     // The Id a new row of the table takes: free while the action that read
@@ -221,6 +227,10 @@ class TallendoSQL {
     std::string asset_name(int64_t sisan_no) const;
     std::string himoku_display_name(const std::optional<int64_t>& himoku_no) const;
     int64_t data_version();
+    // SQLite's busy handler: sleeps until the lock is free or the read's, or
+    // the open action's, time is spent.
+    static int on_busy(void* self, int count);
+    int wait_for_lock(int count);
     void recount_all();
     void reread_caches_after_rollback();
 
@@ -234,4 +244,10 @@ class TallendoSQL {
     bool caches_read_in_action_ = false;
     int64_t seen_data_version_ = 0;
     bool counts_stale_ = false;  // a recount failed: the next action counts again
+
+    std::chrono::milliseconds busy_timeout_{0};
+    bool waits_for_action_ = false;  // an action's waits share one deadline
+    std::optional<std::chrono::steady_clock::time_point> wait_deadline_;
+    bool lock_wait_spent_ = false;  // the action's time for waiting is over
+    int lock_waits_ = 0;
 };
