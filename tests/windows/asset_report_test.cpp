@@ -25,21 +25,6 @@ class ReportProbe : public TallendofrmReportSisan {
     using TallendofrmReportSisan::txt_sheet_name;
 };
 
-// Each sheet as "name:" and its rows, every cell as repr(value) with its type
-// name; then the widths of columns A to G of the last sheet.
-const char kDumpScript[] = R"(
-import openpyxl
-wb = openpyxl.load_workbook('Tallendo.xlsx')
-for ws in wb.worksheets:
-    print(ws.title + ':')
-    for row in ws.iter_rows():
-        cells = [type(c.value).__name__ + '=' + str(c.value) for c in row if c.value is not None]
-        if cells:
-            print(' ', row[0].row, ' | '.join(cells))
-ws = wb.worksheets[-1]
-print('widths', ' '.join('%s=%.2f' % (k, ws.column_dimensions[k].width) for k in 'ABCDEFG' if k in ws.column_dimensions))
-)";
-
 // The notice that refuses a sheet name: it names the sheet and says why.
 class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal> {
   public:
@@ -109,7 +94,7 @@ wb.save('Tallendo.xlsx')
     void type_name(const char* name) {
         window_->txt_sheet_name->ChangeValue(wxString::FromUTF8(name));
     }
-    std::string dump() { return python(book.dir(), kDumpScript); }
+    std::string dump() { return dump_sheets(book.dir()); }
 
     ReportProbe* window_ = nullptr;
 };
