@@ -21,6 +21,8 @@ class BookRows {
   public:
     explicit BookRows(const TempBook& book) : book_(book) {}
 
+    const TempBook& book() const { return book_; }
+
     void asset(int64_t id, const std::string& name, int64_t syoki, int64_t zankin) const {
         run("INSERT INTO Sisan VALUES (?, ?, ?, ?)", id, name, syoki, zankin);
     }
