@@ -53,19 +53,6 @@ wb.save('Tallendo.xlsx')
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    std::vector<std::string> sheet_titles() const {
-        std::vector<std::string> titles;
-        std::string out = python(book.dir(), R"(
-import openpyxl
-for ws in openpyxl.load_workbook('Tallendo.xlsx').worksheets:
-    print(ws.title)
-)");
-        for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-            titles.push_back(out.substr(at, end - at));
-        }
-        return titles;
-    }
-
     // The export of a one-cell sheet, the question answered with `answer`
     // (none: the question must not come); records the names asked about.
     ExportOutcome export_one_cell(const std::string& typed, BlankSheetName blank,
@@ -136,7 +123,7 @@ TEST_F(ReportExportTest, TheSheetsNameFromWhatWasTyped) {
         if (c.sheets.empty()) {
             EXPECT_EQ(workbook_bytes(), before);
         } else {
-            EXPECT_THAT(sheet_titles(), ElementsAreArray(c.sheets));
+            EXPECT_THAT(sheet_titles(book.dir()), ElementsAreArray(c.sheets));
             restore_workbook();
         }
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_files.h"
 
@@ -40,4 +41,18 @@ for ws in wb.worksheets:
 ws = wb.worksheets[-1]
 print('widths', ' '.join('%s=%.2f' % (k, ws.column_dimensions[k].width) for k in 'ABCDEFG' if k in ws.column_dimensions))
 )");
+}
+
+// The names of the workbook's sheets in `dir`, in order.
+inline std::vector<std::string> sheet_titles(const std::filesystem::path& dir) {
+    const std::string out = python(dir, R"(
+import openpyxl
+for ws in openpyxl.load_workbook('Tallendo.xlsx').worksheets:
+    print(ws.title)
+)");
+    std::vector<std::string> titles;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+        titles.push_back(out.substr(at, end - at));
+    }
+    return titles;
 }

@@ -270,9 +270,8 @@ TEST_F(AssetReportTest, TwoExportsAddTwoSheetsInOrder) {
         type_name(name);
         click(r.btn_export_sisansheet);
     }
-    const std::string out = dump();
-    EXPECT_LT(out.find("Other:"), out.find("一:"));
-    EXPECT_LT(out.find("一:"), out.find("二:"));
+    // Every sheet by name, so a missing one fails rather than comparing as "not found".
+    EXPECT_THAT(sheet_titles(book.dir()), ElementsAre("既存", "Other", "一", "二"));
 }
 
 TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndIsResetOnClose) {
