@@ -85,33 +85,34 @@ struct NameCase {
     std::vector<std::string> sheets;  // after the export; empty: the file is unchanged
 };
 
+const BlankSheetName refused = BlankSheetName::refused;
+const BlankSheetName named = BlankSheetName::named_by_workbook;
+const Status written = Status::written, stopped = Status::stopped, failed = Status::failed;
+const char* const error = "Tallendo.xlsx への書き出しエラー";
+// One case a line reads as a table.
+// clang-format off
+const NameCase kNameCases[] = {
+    {"spaces of both widths are trimmed", " \u3000残高\u3000 ", refused, std::nullopt,
+     written, "", "", {}, {"既存", "Other", "残高"}},
+    {"a blank name where the report refuses it", " \u3000 ", refused, std::nullopt,
+     stopped, "作成するシート名が入力されていません。", "シート名未入力", {}, {}},
+    {"a blank name where the workbook names it", " \u3000 ", named, std::nullopt,
+     written, "", "", {}, {"既存", "Other", "Sheet"}},
+    {"the same name answered No", "\u3000既存", refused, false,
+     stopped, "", "", {"既存"}, {}},
+    {"the same name answered Yes", "既存", named, true,
+     written, "", "", {"既存"}, {"既存", "Other", "既存 (2)"}},
+    {"a name differing in letter case only is not asked about", "other", refused, std::nullopt,
+     written, "", "", {}, {"既存", "Other", "other (2)"}},
+    {"a name the workbook would refuse", "a/b", named, std::nullopt,
+     failed, "シート名「a/b」", error, {}, {}},
+};
+// clang-format on
+
 TEST_F(ReportExportTest, TheSheetsNameFromWhatWasTyped) {
-    const BlankSheetName refused = BlankSheetName::refused;
-    const BlankSheetName named = BlankSheetName::named_by_workbook;
-    const Status written = Status::written, stopped = Status::stopped, failed = Status::failed;
-    const char* const error = "Tallendo.xlsx への書き出しエラー";
-    // One case a line reads as a table.
-    // clang-format off
-    const NameCase cases[] = {
-        {"spaces of both widths are trimmed", " \u3000残高\u3000 ", refused, std::nullopt,
-         written, "", "", {}, {"既存", "Other", "残高"}},
-        {"a blank name where the report refuses it", " \u3000 ", refused, std::nullopt,
-         stopped, "作成するシート名が入力されていません。", "シート名未入力", {}, {}},
-        {"a blank name where the workbook names it", " \u3000 ", named, std::nullopt,
-         written, "", "", {}, {"既存", "Other", "Sheet"}},
-        {"the same name answered No", "\u3000既存", refused, false,
-         stopped, "", "", {"既存"}, {}},
-        {"the same name answered Yes", "既存", named, true,
-         written, "", "", {"既存"}, {"既存", "Other", "既存 (2)"}},
-        {"a name differing in letter case only is not asked about", "other", refused, std::nullopt,
-         written, "", "", {}, {"既存", "Other", "other (2)"}},
-        {"a name the workbook would refuse", "a/b", named, std::nullopt,
-         failed, "シート名「a/b」", error, {}, {}},
-    };
-    // clang-format on
     keep_workbook();
     const std::string before = workbook_bytes();
-    for (const NameCase& c : cases) {
+    for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.what);
         asked.clear();
         const ExportOutcome outcome = export_one_cell(c.typed, c.blank, c.answer);

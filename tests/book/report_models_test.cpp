@@ -55,32 +55,33 @@ std::string balances_text(const AssetBalances& b) {
     return out + "total=" + std::to_string(b.total);
 }
 
+const BalancesCase kBalancesCases[] = {
+    {"no assets", [](const BookRows&) {}, "total=0"},
+    {"one asset", [](const BookRows& r) { r.asset(1, "財布", 1000, 1700); },
+     "財布=1700 total=1700"},
+    {"a negative balance counts against the total",
+     [](const BookRows& r) {
+         r.asset(1, "財布", 1000, 1700);
+         r.asset(2, "カード", 0, -2500);
+     },
+     "財布=1700 カード=-2500 total=-800"},
+    // The balances are the stored ones, not recomputed from the entries.
+    {"a stored balance the entries disagree with",
+     [](const BookRows& r) {
+         r.asset(1, "財布", 1000, 5);
+         r.expense(1, 2021, 7, 1, 1, kExpenseOther, 300);
+     },
+     "財布=5 total=5"},
+    {"balances written by other means wrap in the total",
+     [](const BookRows& r) {
+         r.asset(1, "財布", 0, kMax);
+         r.asset(2, "銀行", 0, 1);
+     },
+     "財布=9223372036854775807 銀行=1 total=-9223372036854775808"},
+};
+
 TEST(AssetBalancesTest, EveryBalanceAsStoredAndTheirTotal) {
-    const BalancesCase cases[] = {
-        {"no assets", [](const BookRows&) {}, "total=0"},
-        {"one asset", [](const BookRows& r) { r.asset(1, "財布", 1000, 1700); },
-         "財布=1700 total=1700"},
-        {"a negative balance counts against the total",
-         [](const BookRows& r) {
-             r.asset(1, "財布", 1000, 1700);
-             r.asset(2, "カード", 0, -2500);
-         },
-         "財布=1700 カード=-2500 total=-800"},
-        // The balances are the stored ones, not recomputed from the entries.
-        {"a stored balance the entries disagree with",
-         [](const BookRows& r) {
-             r.asset(1, "財布", 1000, 5);
-             r.expense(1, 2021, 7, 1, 1, kExpenseOther, 300);
-         },
-         "財布=5 total=5"},
-        {"balances written by other means wrap in the total",
-         [](const BookRows& r) {
-             r.asset(1, "財布", 0, kMax);
-             r.asset(2, "銀行", 0, 1);
-         },
-         "財布=9223372036854775807 銀行=1 total=-9223372036854775808"},
-    };
-    for (const BalancesCase& c : cases) {
+    for (const BalancesCase& c : kBalancesCases) {
         SCOPED_TRACE(c.what);
         ArrangedBook b(c.arrange);
         EXPECT_EQ(balances_text(asset_balances(*b.store)), c.expected);
@@ -117,56 +118,57 @@ struct LedgerCase {
     std::vector<std::string> expected;
 };
 
+const LedgerCase kLedgerCases[] = {
+    {"no entries", 1000, [](const BookRows&) {}, {}},
+    {"an expense names its subcategory under its category",
+     1000,
+     [](const BookRows& r) { r.expense(1, 2021, 7, 1, 1, 11, 300); },
+     {"2021/7/1 食費/外食 out 300 700"}},
+    {"an income",
+     1000,
+     [](const BookRows& r) { r.income(1, 2021, 7, 2, 1, kIncomeOther, 2000); },
+     {"2021/7/2 雑収入/その他 in 2000 3000"}},
+    {"a transfer out names where it went",
+     1000,
+     [](const BookRows& r) { r.transfer(1, 2021, 7, 3, 1, 2, 500); },
+     {"2021/7/3 銀行 への出金 out 500 500"}},
+    {"a transfer in names where it came from",
+     1000,
+     [](const BookRows& r) { r.transfer(1, 2021, 7, 4, 2, 1, 200); },
+     {"2021/7/4 銀行 からの入金 in 200 1200"}},
+    {"a subcategory that is gone",
+     1000,
+     [](const BookRows& r) { r.expense(1, 2021, 7, 5, 1, 99, 700); },
+     {"2021/7/5 ??? out 700 300"}},
+    {"a counterpart asset removed by other means",
+     1000,
+     [](const BookRows& r) {
+         r.entry(1, "2021/7/6", 2021, 7, 6, 1, kind_idou_sisyutu, std::nullopt, 9, -1, 100, "");
+     },
+     {"2021/7/6 ??? への出金 out 100 900"}},
+    {"a balance below zero",
+     100,
+     [](const BookRows& r) { r.expense(1, 2021, 7, 1, 1, 11, 300); },
+     {"2021/7/1 食費/外食 out 300 -200"}},
+    {"a balance written by other means wraps",
+     kMax,
+     [](const BookRows& r) { r.income(1, 2021, 7, 1, 1, kIncomeOther, 1); },
+     {"2021/7/1 雑収入/その他 in 1 " + std::to_string(kMin)}},
+    // Date order first, then Id; the balance runs from the opening amount.
+    {"entries in date order with the running balance",
+     1000,
+     [](const BookRows& r) {
+         r.expense(9, 2021, 7, 3, 1, 11, 100);
+         r.income(5, 2021, 7, 3, 1, kIncomeOther, 50);
+         r.expense(7, 2021, 6, 30, 1, 11, 1500);
+         r.transfer(2, 2021, 8, 1, 2, 1, 600);
+     },
+     {"2021/6/30 食費/外食 out 1500 -500", "2021/7/3 雑収入/その他 in 50 -450",
+      "2021/7/3 食費/外食 out 100 -550", "2021/8/1 銀行 からの入金 in 600 50"}},
+};
+
 TEST(LedgerTest, EachEntryWithItsLabelColumnAndBalance) {
-    const LedgerCase cases[] = {
-        {"no entries", 1000, [](const BookRows&) {}, {}},
-        {"an expense names its subcategory under its category",
-         1000,
-         [](const BookRows& r) { r.expense(1, 2021, 7, 1, 1, 11, 300); },
-         {"2021/7/1 食費/外食 out 300 700"}},
-        {"an income",
-         1000,
-         [](const BookRows& r) { r.income(1, 2021, 7, 2, 1, kIncomeOther, 2000); },
-         {"2021/7/2 雑収入/その他 in 2000 3000"}},
-        {"a transfer out names where it went",
-         1000,
-         [](const BookRows& r) { r.transfer(1, 2021, 7, 3, 1, 2, 500); },
-         {"2021/7/3 銀行 への出金 out 500 500"}},
-        {"a transfer in names where it came from",
-         1000,
-         [](const BookRows& r) { r.transfer(1, 2021, 7, 4, 2, 1, 200); },
-         {"2021/7/4 銀行 からの入金 in 200 1200"}},
-        {"a subcategory that is gone",
-         1000,
-         [](const BookRows& r) { r.expense(1, 2021, 7, 5, 1, 99, 700); },
-         {"2021/7/5 ??? out 700 300"}},
-        {"a counterpart asset removed by other means",
-         1000,
-         [](const BookRows& r) {
-             r.entry(1, "2021/7/6", 2021, 7, 6, 1, kind_idou_sisyutu, std::nullopt, 9, -1, 100, "");
-         },
-         {"2021/7/6 ??? への出金 out 100 900"}},
-        {"a balance below zero",
-         100,
-         [](const BookRows& r) { r.expense(1, 2021, 7, 1, 1, 11, 300); },
-         {"2021/7/1 食費/外食 out 300 -200"}},
-        {"a balance written by other means wraps",
-         kMax,
-         [](const BookRows& r) { r.income(1, 2021, 7, 1, 1, kIncomeOther, 1); },
-         {"2021/7/1 雑収入/その他 in 1 " + std::to_string(kMin)}},
-        // Date order first, then Id; the balance runs from the opening amount.
-        {"entries in date order with the running balance",
-         1000,
-         [](const BookRows& r) {
-             r.expense(9, 2021, 7, 3, 1, 11, 100);
-             r.income(5, 2021, 7, 3, 1, kIncomeOther, 50);
-             r.expense(7, 2021, 6, 30, 1, 11, 1500);
-             r.transfer(2, 2021, 8, 1, 2, 1, 600);
-         },
-         {"2021/6/30 食費/外食 out 1500 -500", "2021/7/3 雑収入/その他 in 50 -450",
-          "2021/7/3 食費/外食 out 100 -550", "2021/8/1 銀行 からの入金 in 600 50"}},
-    };
-    for (const LedgerCase& c : cases) {
+    for (const LedgerCase& c : kLedgerCases) {
         SCOPED_TRACE(c.what);
         ArrangedBook b(ledger_book(c.opening, c.entries));
         EXPECT_THAT(ledger_lines(b), ElementsAreArray(c.expected));
@@ -220,76 +222,115 @@ struct GridCase {
     std::vector<std::string> expected;
 };
 
+// After the label: a total row of nothing but zeros, a row with no cell filled.
+const std::string kZeros = "|0|0|0|0|0|0|0|0|0|0|0|0|0";
+const std::string kEmpty = "|||||||||||||";
+const std::string kMinText = std::to_string(kMin);
+
+// One grid row a line.
+// clang-format off
+const GridCase kGridCases[] = {
+    // A month without entries is an empty cell; the totals show every month.
+    {"three income and two expense triples: totals in rows 4, 9 and 11",
+     without_fixed_categories(household), "2021",
+     {"給与" + kEmpty,
+      "給料|200000|||||||||||200000|400000",
+      "賞与||||||300000|||||||300000",
+      kEmpty,
+      "収入\u3000合計|200000|0|0|0|0|300000|0|0|0|0|0|200000|700000",
+      kEmpty,
+      "食費" + kEmpty,
+      "外食|2000||||||||||||2000",
+      kEmpty,
+      "支出\u3000合計|2000|0|0|0|0|0|0|0|0|0|0|0|2000",
+      kEmpty,
+      "収支\u3000合計|198000|0|0|0|0|300000|0|0|0|0|0|200000|698000"}},
+    {"a year without income: a negative balance",
+     without_fixed_categories(household), "2020",
+     {"給与" + kEmpty,
+      "給料" + kEmpty,
+      "賞与" + kEmpty,
+      kEmpty,
+      "収入\u3000合計" + kZeros,
+      kEmpty,
+      "食費" + kEmpty,
+      "外食|||||999999||||||||999999",
+      kEmpty,
+      "支出\u3000合計|0|0|0|0|999999|0|0|0|0|0|0|0|999999",
+      kEmpty,
+      "収支\u3000合計|0|0|0|0|-999999|0|0|0|0|0|0|0|-999999"}},
+    // The heading stays in the first row, which no income row takes.
+    {"no categories at all: seven rows",
+     without_fixed_categories([](const BookRows& r) {
+         r.asset(1, "財布", 0, 0);
+         r.expense(1, 2021, 1, 1, 1, 99, 5);  // its subcategory is gone: counted nowhere
+     }), "2021",
+     {"費目/項目" + kEmpty,
+      "収入\u3000合計" + kZeros,
+      kEmpty,
+      kEmpty,
+      "支出\u3000合計" + kZeros,
+      kEmpty,
+      "収支\u3000合計" + kZeros}},
+    // Entries of an expense subcategory re-booked as income count in the
+    // income totals; the expense row of that subcategory shows its expense only.
+    {"re-booked entries count with their own kind",
+     without_fixed_categories([](const BookRows& r) {
+         household(r);
+         r.income(7, 2021, 2, 1, 1, 11, 50);
+     }), "2021",
+     {"給与" + kEmpty,
+      "給料|200000|||||||||||200000|400000",
+      "賞与||||||300000|||||||300000",
+      kEmpty,
+      "収入\u3000合計|200000|50|0|0|0|300000|0|0|0|0|0|200000|700050",
+      kEmpty,
+      "食費" + kEmpty,
+      "外食|2000||||||||||||2000",
+      kEmpty,
+      "支出\u3000合計|2000|0|0|0|0|0|0|0|0|0|0|0|2000",
+      kEmpty,
+      "収支\u3000合計|198000|50|0|0|0|300000|0|0|0|0|0|200000|698050"}},
+    // Entries booked on a category count in the totals; its row shows only its name.
+    {"a category row shows nothing but its name",
+     without_fixed_categories([](const BookRows& r) {
+         r.asset(1, "財布", 0, 0);
+         r.category(30, kind_syuunyuu, "給与", 1, {"給料"});
+         r.income(1, 2021, 3, 1, 1, 30, 70);
+     }), "2021",
+     {"給与" + kEmpty,
+      "給料" + kEmpty,
+      kEmpty,
+      "収入\u3000合計|0|0|70|0|0|0|0|0|0|0|0|0|70",
+      kEmpty,
+      kEmpty,
+      "支出\u3000合計" + kZeros,
+      kEmpty,
+      "収支\u3000合計|0|0|70|0|0|0|0|0|0|0|0|0|70"}},
+    {"totals beyond 64 bits wrap",
+     without_fixed_categories([](const BookRows& r) {
+         household(r);
+         r.income(7, 2020, 1, 1, 1, 31, int64_t{1} << 62);
+         r.income(8, 2020, 1, 1, 1, 32, int64_t{1} << 62);
+     }), "2020",
+     {"給与" + kEmpty,
+      "給料|4611686018427387904||||||||||||4611686018427387904",
+      "賞与|4611686018427387904||||||||||||4611686018427387904",
+      kEmpty,
+      "収入\u3000合計|" + kMinText + "|0|0|0|0|0|0|0|0|0|0|0|" + kMinText,
+      kEmpty,
+      "食費" + kEmpty,
+      "外食|||||999999||||||||999999",
+      kEmpty,
+      "支出\u3000合計|0|0|0|0|999999|0|0|0|0|0|0|0|999999",
+      kEmpty,
+      "収支\u3000合計|" + kMinText + "|0|0|0|-999999|0|0|0|0|0|0|0|" +
+          std::to_string(kMax - 999999 + 1)}},
+};
+// clang-format on
+
 TEST(YearlyGridTest, BlocksAndTotalsForAYear) {
-    const std::string zeros = "|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    const std::string empty = "|||||||||||||";
-    const GridCase cases[] = {
-        // A month without entries is an empty cell; the totals show every month.
-        {"three income and two expense triples: totals in rows 4, 9 and 11",
-         without_fixed_categories(household),
-         "2021",
-         {"給与" + empty, "給料|200000|||||||||||200000|400000", "賞与||||||300000|||||||300000",
-          empty, "収入\u3000合計|200000|0|0|0|0|300000|0|0|0|0|0|200000|700000", empty,
-          "食費" + empty, "外食|2000||||||||||||2000", empty,
-          "支出\u3000合計|2000|0|0|0|0|0|0|0|0|0|0|0|2000", empty,
-          "収支\u3000合計|198000|0|0|0|0|300000|0|0|0|0|0|200000|698000"}},
-        {"a year without income: a negative balance",
-         without_fixed_categories(household),
-         "2020",
-         {"給与" + empty, "給料" + empty, "賞与" + empty, empty, "収入\u3000合計" + zeros, empty,
-          "食費" + empty, "外食|||||999999||||||||999999", empty,
-          "支出\u3000合計|0|0|0|0|999999|0|0|0|0|0|0|0|999999", empty,
-          "収支\u3000合計|0|0|0|0|-999999|0|0|0|0|0|0|0|-999999"}},
-        // The heading stays in the first row, which no income row takes.
-        {"no categories at all: seven rows",
-         without_fixed_categories([](const BookRows& r) {
-             r.asset(1, "財布", 0, 0);
-             r.expense(1, 2021, 1, 1, 1, 99, 5);  // its subcategory is gone: counted nowhere
-         }),
-         "2021",
-         {"費目/項目" + empty, "収入\u3000合計" + zeros, empty, empty, "支出\u3000合計" + zeros,
-          empty, "収支\u3000合計" + zeros}},
-        // Entries of an expense subcategory re-booked as income count in the
-        // income totals; the expense row of that subcategory shows its expense only.
-        {"re-booked entries count with their own kind",
-         without_fixed_categories([](const BookRows& r) {
-             household(r);
-             r.income(7, 2021, 2, 1, 1, 11, 50);
-         }),
-         "2021",
-         {"給与" + empty, "給料|200000|||||||||||200000|400000", "賞与||||||300000|||||||300000",
-          empty, "収入\u3000合計|200000|50|0|0|0|300000|0|0|0|0|0|200000|700050", empty,
-          "食費" + empty, "外食|2000||||||||||||2000", empty,
-          "支出\u3000合計|2000|0|0|0|0|0|0|0|0|0|0|0|2000", empty,
-          "収支\u3000合計|198000|50|0|0|0|300000|0|0|0|0|0|200000|698050"}},
-        // Entries booked on a category count in the totals; its row shows only its name.
-        {"a category row shows nothing but its name",
-         without_fixed_categories([](const BookRows& r) {
-             r.asset(1, "財布", 0, 0);
-             r.category(30, kind_syuunyuu, "給与", 1, {"給料"});
-             r.income(1, 2021, 3, 1, 1, 30, 70);
-         }),
-         "2021",
-         {"給与" + empty, "給料" + empty, empty, "収入\u3000合計|0|0|70|0|0|0|0|0|0|0|0|0|70",
-          empty, empty, "支出\u3000合計" + zeros, empty,
-          "収支\u3000合計|0|0|70|0|0|0|0|0|0|0|0|0|70"}},
-        {"totals beyond 64 bits wrap",
-         without_fixed_categories([](const BookRows& r) {
-             household(r);
-             r.income(7, 2020, 1, 1, 1, 31, int64_t{1} << 62);
-             r.income(8, 2020, 1, 1, 1, 32, int64_t{1} << 62);
-         }),
-         "2020",
-         {"給与" + empty, "給料|4611686018427387904||||||||||||4611686018427387904",
-          "賞与|4611686018427387904||||||||||||4611686018427387904", empty,
-          "収入\u3000合計|" + std::to_string(kMin) + "|0|0|0|0|0|0|0|0|0|0|0|" +
-              std::to_string(kMin),
-          empty, "食費" + empty, "外食|||||999999||||||||999999", empty,
-          "支出\u3000合計|0|0|0|0|999999|0|0|0|0|0|0|0|999999", empty,
-          "収支\u3000合計|" + std::to_string(kMin) + "|0|0|0|-999999|0|0|0|0|0|0|0|" +
-              std::to_string(kMax - 999999 + 1)}},
-    };
-    for (const GridCase& c : cases) {
+    for (const GridCase& c : kGridCases) {
         SCOPED_TRACE(c.what);
         ArrangedBook b(c.arrange);
         EXPECT_THAT(grid_lines(grid_of_year(*b.store, c.year)), ElementsAreArray(c.expected));
