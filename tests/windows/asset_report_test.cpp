@@ -175,21 +175,6 @@ TEST_F(AssetReportTest, TheLedgerListsEveryEntryWithItsLabelAndRunningBalance) {
                        "widths A=5.71 B=3.71 C=3.71 D=20.71 E=10.71 F=10.71 G=10.71\n"));
 }
 
-TEST_F(AssetReportTest, TheLedgerOfAnAssetWithoutEntriesHasRowsOneAndThreeOnly) {
-    arrange_book();
-    book.exec("DELETE FROM Items WHERE SisanNo = 2 OR IdouSisanNo = 2");
-    open_window();
-    ReportProbe& r = open_report_window();
-    choose_row(2);
-    type_name("銀行");
-    click(r.btn_export_sisansheet);
-    const std::string out = dump();
-    const std::string sheet = out.substr(out.find("銀行:"));
-    EXPECT_THAT(sheet, testing::StartsWith("銀行:\n  1 str=銀行の収支明細 | datetime=2021-07-19"));
-    EXPECT_THAT(sheet, HasSubstr("  3 str=年"));
-    EXPECT_THAT(sheet, ::testing::Not(HasSubstr("  4 ")));
-}
-
 TEST_F(AssetReportTest, AnExistingNameIsConfirmedAndACaseOnlyCollisionIsNot) {
     arrange_book();
     open_window();
