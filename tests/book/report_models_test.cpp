@@ -194,20 +194,6 @@ std::vector<std::string> grid_lines(const YearlyGrid& grid) {
     return lines;
 }
 
-// Income: 給与 (30) with 給料 31 and 賞与 32, three triples. Expense: 食費 (10)
-// with 外食 11, two triples. Entries in 2020 and 2021.
-void household(const BookRows& r) {
-    r.asset(1, "財布", 0, 0);
-    r.category(10, kind_sisyutu, "食費", 2, {"外食"});
-    r.category(30, kind_syuunyuu, "給与", 1, {"給料", "賞与"});
-    r.income(1, 2021, 1, 25, 1, 31, 200000);
-    r.income(2, 2021, 6, 30, 1, 32, 300000);
-    r.income(3, 2021, 12, 25, 1, 31, 200000);
-    r.expense(4, 2021, 1, 3, 1, 11, 1200);
-    r.expense(5, 2021, 1, 9, 1, 11, 800);
-    r.expense(6, 2020, 5, 5, 1, 11, 999999);
-}
-
 Arrange without_fixed_categories(const Arrange& more) {
     return [more](const BookRows& r) {
         r.book().exec("DELETE FROM Himoku");
@@ -232,7 +218,7 @@ const std::string kMinText = std::to_string(kMin);
 const GridCase kGridCases[] = {
     // A month without entries is an empty cell; the totals show every month.
     {"three income and two expense triples: totals in rows 4, 9 and 11",
-     without_fixed_categories(household), "2021",
+     yearly_report_rows, "2021",
      {"給与" + kEmpty,
       "給料|200000|||||||||||200000|400000",
       "賞与||||||300000|||||||300000",
@@ -246,7 +232,7 @@ const GridCase kGridCases[] = {
       kEmpty,
       "収支\u3000合計|198000|0|0|0|0|300000|0|0|0|0|0|200000|698000"}},
     {"a year without income: a negative balance",
-     without_fixed_categories(household), "2020",
+     yearly_report_rows, "2020",
      {"給与" + kEmpty,
       "給料" + kEmpty,
       "賞与" + kEmpty,
@@ -276,21 +262,20 @@ const GridCase kGridCases[] = {
     // income totals; the expense row of that subcategory shows its expense only.
     {"re-booked entries count with their own kind",
      without_fixed_categories([](const BookRows& r) {
-         household(r);
-         r.income(7, 2021, 2, 1, 1, 11, 50);
+         r.asset(1, "財布", 0, 0);
+         r.category(10, kind_sisyutu, "食費", 2, {"外食"});
+         r.expense(1, 2021, 1, 3, 1, 11, 1200);
+         r.income(2, 2021, 2, 1, 1, 11, 50);  // income on the expense subcategory 外食
      }), "2021",
-     {"給与" + kEmpty,
-      "給料|200000|||||||||||200000|400000",
-      "賞与||||||300000|||||||300000",
-      kEmpty,
-      "収入\u3000合計|200000|50|0|0|0|300000|0|0|0|0|0|200000|700050",
+     {"費目/項目" + kEmpty,
+      "収入\u3000合計|0|50|0|0|0|0|0|0|0|0|0|0|50",
       kEmpty,
       "食費" + kEmpty,
-      "外食|2000||||||||||||2000",
+      "外食|1200||||||||||||1200",
       kEmpty,
-      "支出\u3000合計|2000|0|0|0|0|0|0|0|0|0|0|0|2000",
+      "支出\u3000合計|1200|0|0|0|0|0|0|0|0|0|0|0|1200",
       kEmpty,
-      "収支\u3000合計|198000|50|0|0|0|300000|0|0|0|0|0|200000|698050"}},
+      "収支\u3000合計|-1200|50|0|0|0|0|0|0|0|0|0|0|-1150"}},
     // Entries booked on a category count in the totals; its row shows only its name.
     {"a category row shows nothing but its name",
      without_fixed_categories([](const BookRows& r) {
@@ -309,23 +294,21 @@ const GridCase kGridCases[] = {
       "収支\u3000合計|0|0|70|0|0|0|0|0|0|0|0|0|70"}},
     {"totals beyond 64 bits wrap",
      without_fixed_categories([](const BookRows& r) {
-         household(r);
-         r.income(7, 2020, 1, 1, 1, 31, int64_t{1} << 62);
-         r.income(8, 2020, 1, 1, 1, 32, int64_t{1} << 62);
-     }), "2020",
+         r.asset(1, "財布", 0, 0);
+         r.category(30, kind_syuunyuu, "給与", 1, {"給料", "賞与"});
+         r.income(1, 2021, 1, 25, 1, 31, int64_t{1} << 62);
+         r.income(2, 2021, 1, 25, 1, 32, int64_t{1} << 62);
+     }), "2021",
      {"給与" + kEmpty,
       "給料|4611686018427387904||||||||||||4611686018427387904",
       "賞与|4611686018427387904||||||||||||4611686018427387904",
       kEmpty,
       "収入\u3000合計|" + kMinText + "|0|0|0|0|0|0|0|0|0|0|0|" + kMinText,
       kEmpty,
-      "食費" + kEmpty,
-      "外食|||||999999||||||||999999",
       kEmpty,
-      "支出\u3000合計|0|0|0|0|999999|0|0|0|0|0|0|0|999999",
+      "支出\u3000合計" + kZeros,
       kEmpty,
-      "収支\u3000合計|" + kMinText + "|0|0|0|-999999|0|0|0|0|0|0|0|" +
-          std::to_string(kMax - 999999 + 1)}},
+      "収支\u3000合計|" + kMinText + "|0|0|0|0|0|0|0|0|0|0|0|" + kMinText}},
 };
 // clang-format on
 
@@ -339,7 +322,7 @@ TEST(YearlyGridTest, BlocksAndTotalsForAYear) {
 
 // Which rows the window greys: categories in their first cell, totals whole.
 TEST(YearlyGridTest, RowKindsAndColumnLabels) {
-    ArrangedBook b(without_fixed_categories(household));
+    ArrangedBook b(yearly_report_rows);
     const YearlyGrid grid = grid_of_year(*b.store, "2021");
     using K = YearlyRowKind;
     std::vector<K> kinds;

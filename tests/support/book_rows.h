@@ -145,3 +145,19 @@ class BookRows {
 
     const TempBook& book_;
 };
+
+// The yearly report's book: none of the fixed categories; income 給与 (30)
+// with 給料 31 and 賞与 32, three triples; expense 食費 (10) with 外食 11, two
+// triples; entries on 財布 (1) in 2020 and 2021.
+inline void yearly_report_rows(const BookRows& r) {
+    r.book().exec("DELETE FROM Himoku");
+    r.asset(1, "財布", 0, 0);
+    r.category(10, kind_sisyutu, "食費", 2, {"外食"});
+    r.category(30, kind_syuunyuu, "給与", 1, {"給料", "賞与"});
+    r.income(1, 2021, 1, 25, 1, 31, 200000);
+    r.income(2, 2021, 6, 30, 1, 32, 300000);
+    r.income(3, 2021, 12, 25, 1, 31, 200000);
+    r.expense(4, 2021, 1, 3, 1, 11, 1200);
+    r.expense(5, 2021, 1, 9, 1, 11, 800);
+    r.expense(6, 2020, 5, 5, 1, 11, 999999);
+}

@@ -27,21 +27,7 @@ const wxColour kGrey(237, 236, 236);
 
 class YearlyReportTest : public MainWindowTest {
   protected:
-    // Income: 給与 (30) with 給料 31, 賞与 32 — three triples. Expense: 食費
-    // (10) with 外食 11 — two triples. Entries in 2020 and 2021.
-    void arrange_book() {
-        book.exec("DELETE FROM Himoku");
-        rows.category(10, kind_sisyutu, "食費", 2, {"外食"});
-        rows.category(30, kind_syuunyuu, "給与", 1, {"給料", "賞与"});
-        rows.asset(1, "財布", 0, 0);
-        rows.income(1, 2021, 1, 25, 1, 31, 200000);
-        rows.income(2, 2021, 6, 30, 1, 32, 300000);
-        rows.income(3, 2021, 12, 25, 1, 31, 200000);
-        rows.expense(4, 2021, 1, 3, 1, 11, 1200);
-        rows.expense(5, 2021, 1, 9, 1, 11, 800);
-        rows.expense(6, 2020, 5, 5, 1, 11, 999999);
-        book.exec("UPDATE Sisan SET Zankin = 0");  // balances play no part here
-    }
+    void arrange_book() { yearly_report_rows(rows); }
 
     BalanceProbe& open_report() {
         form().Disable();
