@@ -3,10 +3,10 @@
 // export as a new sheet of the workbook.
 #pragma once
 
-#include <string>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
+#include "book/yearly_report.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
@@ -29,11 +29,11 @@ class TallendofrmReportBalance : public frmReportBalance {
     TallendoSQL& balance_tallendosql;
     std::vector<HimokuIdNamae> himoku_sisyutu_id_namae;
     std::vector<HimokuIdNamae> himoku_syunyuu_id_namae;
-    std::unordered_map<int64_t, int64_t> himoku_id_idx_dic;
 
   private:
-    // One block of triples drawn from `first_row` on, with its result rows.
-    void draw_block(int first_row, const std::vector<HimokuIdNamae>& triples,
-                    const std::vector<YearSums>& results);
-    void draw_total_row(int row, const char* label, const std::array<int64_t, 13>& totals);
+    void draw_grid(const YearlyGrid& grid);
+    void draw_row(int row, const YearlyRow& content);
+
+    // The report as the grid shows it: what the export writes.
+    std::optional<YearlyGrid> drawn_grid_;
 };

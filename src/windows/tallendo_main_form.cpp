@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "book/entry_label.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
 #include "ui_support/kind_choice.h"
@@ -214,18 +215,8 @@ wxString TallendoForm::items_cell_text(long row, long column) const {
             return wxString::Format("%ld", row + 1);
         case 1:
             return to_wx(e.Hizuke);
-        case 2: {
-            if (e.SyubetuNo == kind_idou_sisyutu || e.SyubetuNo == kind_idou_syuunyuu) {
-                const auto& assets = tallendosql.SisanTblDict;
-                auto it = e.IdouSisanNo ? assets.find(*e.IdouSisanNo) : assets.end();
-                const wxString name =
-                    it == assets.end() ? wxString("???") : to_wx(it->second.Namae);
-                return name + u8(e.SyubetuNo == kind_idou_sisyutu ? " への出金" : " からの入金");
-            }
-            const auto& himoku = tallendosql.HimokuTblDict;
-            auto it = e.HimokuNo ? himoku.find(*e.HimokuNo) : himoku.end();
-            return it == himoku.end() ? wxString("???") : to_wx(it->second.Namae);
-        }
+        case 2:
+            return to_wx(entry_label(tallendosql, e));
         case 3:
             return is_income ? format_amount(e.Kingaku) : wxString();
         case 4:

@@ -1,5 +1,5 @@
-// Rows of a book arranged and read back through a connection of the test's
-// own, as another program would write them.
+// Rows of a book arranged through a connection of our own, as another
+// program might have written them, and read back the same way.
 #pragma once
 
 #include <SQLiteCpp/Database.h>
@@ -20,6 +20,8 @@ inline constexpr int64_t kIncomeOther = 4;   // 雑収入/その他
 class BookRows {
   public:
     explicit BookRows(const TempBook& book) : book_(book) {}
+
+    const TempBook& book() const { return book_; }
 
     void asset(int64_t id, const std::string& name, int64_t syoki, int64_t zankin) const {
         run("INSERT INTO Sisan VALUES (?, ?, ?, ?)", id, name, syoki, zankin);
@@ -143,3 +145,19 @@ class BookRows {
 
     const TempBook& book_;
 };
+
+// The yearly report's book: none of the fixed categories; income 給与 (30)
+// with 給料 31 and 賞与 32, three triples; expense 食費 (10) with 外食 11, two
+// triples; entries on 財布 (1) in 2020 and 2021.
+inline void yearly_report_rows(const BookRows& r) {
+    r.book().exec("DELETE FROM Himoku");
+    r.asset(1, "財布", 0, 0);
+    r.category(10, kind_sisyutu, "食費", 2, {"外食"});
+    r.category(30, kind_syuunyuu, "給与", 1, {"給料", "賞与"});
+    r.income(1, 2021, 1, 25, 1, 31, 200000);
+    r.income(2, 2021, 6, 30, 1, 32, 300000);
+    r.income(3, 2021, 12, 25, 1, 31, 200000);
+    r.expense(4, 2021, 1, 3, 1, 11, 1200);
+    r.expense(5, 2021, 1, 9, 1, 11, 800);
+    r.expense(6, 2020, 5, 5, 1, 11, 999999);
+}

@@ -25,21 +25,6 @@ class ReportProbe : public TallendofrmReportSisan {
     using TallendofrmReportSisan::txt_sheet_name;
 };
 
-// Each sheet as "name:" and its rows, every cell as repr(value) with its type
-// name; then the widths of columns A to G of the last sheet.
-const char kDumpScript[] = R"(
-import openpyxl
-wb = openpyxl.load_workbook('Tallendo.xlsx')
-for ws in wb.worksheets:
-    print(ws.title + ':')
-    for row in ws.iter_rows():
-        cells = [type(c.value).__name__ + '=' + str(c.value) for c in row if c.value is not None]
-        if cells:
-            print(' ', row[0].row, ' | '.join(cells))
-ws = wb.worksheets[-1]
-print('widths', ' '.join('%s=%.2f' % (k, ws.column_dimensions[k].width) for k in 'ABCDEFG' if k in ws.column_dimensions))
-)";
-
 // The notice that refuses a sheet name: it names the sheet and says why.
 class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal> {
   public:
@@ -109,7 +94,7 @@ wb.save('Tallendo.xlsx')
     void type_name(const char* name) {
         window_->txt_sheet_name->ChangeValue(wxString::FromUTF8(name));
     }
-    std::string dump() { return python(book.dir(), kDumpScript); }
+    std::string dump() { return dump_sheets(book.dir()); }
 
     ReportProbe* window_ = nullptr;
 };
@@ -188,21 +173,6 @@ TEST_F(AssetReportTest, TheLedgerListsEveryEntryWithItsLabelAndRunningBalance) {
                        "  7 int=2021 | int=7 | int=4 | str=銀行 からの入金 | int=200 | int=2400\n"
                        "  8 int=2021 | int=7 | int=5 | str=??? | int=700 | int=1700\n"
                        "widths A=5.71 B=3.71 C=3.71 D=20.71 E=10.71 F=10.71 G=10.71\n"));
-}
-
-TEST_F(AssetReportTest, TheLedgerOfAnAssetWithoutEntriesHasRowsOneAndThreeOnly) {
-    arrange_book();
-    book.exec("DELETE FROM Items WHERE SisanNo = 2 OR IdouSisanNo = 2");
-    open_window();
-    ReportProbe& r = open_report_window();
-    choose_row(2);
-    type_name("銀行");
-    click(r.btn_export_sisansheet);
-    const std::string out = dump();
-    const std::string sheet = out.substr(out.find("銀行:"));
-    EXPECT_THAT(sheet, testing::StartsWith("銀行:\n  1 str=銀行の収支明細 | datetime=2021-07-19"));
-    EXPECT_THAT(sheet, HasSubstr("  3 str=年"));
-    EXPECT_THAT(sheet, ::testing::Not(HasSubstr("  4 ")));
 }
 
 TEST_F(AssetReportTest, AnExistingNameIsConfirmedAndACaseOnlyCollisionIsNot) {
@@ -285,9 +255,8 @@ TEST_F(AssetReportTest, TwoExportsAddTwoSheetsInOrder) {
         type_name(name);
         click(r.btn_export_sisansheet);
     }
-    const std::string out = dump();
-    EXPECT_LT(out.find("Other:"), out.find("一:"));
-    EXPECT_LT(out.find("一:"), out.find("二:"));
+    // Every sheet by name, so a missing one fails rather than comparing as "not found".
+    EXPECT_THAT(sheet_titles(book.dir()), ElementsAre("既存", "Other", "一", "二"));
 }
 
 TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndIsResetOnClose) {

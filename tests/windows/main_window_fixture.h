@@ -2,14 +2,12 @@
 // user drives it, with a second connection to arrange and check the rows.
 #pragma once
 
-#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,8 +144,6 @@ inline ExpectBox expect_notice(const Notice& n, const char* file = __builtin_FIL
                                int line = __builtin_LINE()) {
     return ExpectBox::notice(n.message, n.caption, file, line);
 }
-
-// ---------------------------------------------------------------- the book
 
 // ---------------------------------------------------------------- the fixture
 

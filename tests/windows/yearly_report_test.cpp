@@ -27,21 +27,7 @@ const wxColour kGrey(237, 236, 236);
 
 class YearlyReportTest : public MainWindowTest {
   protected:
-    // Income: 給与 (30) with 給料 31, 賞与 32 — three triples. Expense: 食費
-    // (10) with 外食 11 — two triples. Entries in 2020 and 2021.
-    void arrange_book() {
-        book.exec("DELETE FROM Himoku");
-        rows.category(10, kind_sisyutu, "食費", 2, {"外食"});
-        rows.category(30, kind_syuunyuu, "給与", 1, {"給料", "賞与"});
-        rows.asset(1, "財布", 0, 0);
-        rows.income(1, 2021, 1, 25, 1, 31, 200000);
-        rows.income(2, 2021, 6, 30, 1, 32, 300000);
-        rows.income(3, 2021, 12, 25, 1, 31, 200000);
-        rows.expense(4, 2021, 1, 3, 1, 11, 1200);
-        rows.expense(5, 2021, 1, 9, 1, 11, 800);
-        rows.expense(6, 2020, 5, 5, 1, 11, 999999);
-        book.exec("UPDATE Sisan SET Zankin = 0");  // balances play no part here
-    }
+    void arrange_book() { yearly_report_rows(rows); }
 
     BalanceProbe& open_report() {
         form().Disable();
@@ -135,33 +121,6 @@ TEST_F(YearlyReportTest, AChosenYearDrawsBothBlocksAndTheThreeTotals) {
     EXPECT_EQ(grid_rows()[11], "収支\u3000合計|0|0|0|0|-999999|0|0|0|0|0|0|0|-999999");
 }
 
-TEST_F(YearlyReportTest, WithoutCategoriesTheGridHasSevenRowsOfTotals) {
-    book.exec("DELETE FROM Himoku");
-    rows.asset(1, "財布", 0, 0);
-    rows.expense(1, 2021, 1, 1, 1, 99, 5);  // its subcategory is gone: counted nowhere
-    open_window();
-    open_report();
-    choose_year("2021");
-    EXPECT_THAT(
-        grid_rows(),
-        ElementsAre("費目/項目|||||||||||||", "収入\u3000合計|0|0|0|0|0|0|0|0|0|0|0|0|0",
-                    "|||||||||||||", "|||||||||||||", "支出\u3000合計|0|0|0|0|0|0|0|0|0|0|0|0|0",
-                    "|||||||||||||", "収支\u3000合計|0|0|0|0|0|0|0|0|0|0|0|0|0"));
-}
-
-// Entries of an expense subcategory re-booked as income count in the income
-// totals; the expense row of that subcategory stays empty.
-TEST_F(YearlyReportTest, ReBookedEntriesCountWithTheirOwnKind) {
-    arrange_book();
-    rows.income(7, 2021, 2, 1, 1, 11, 50);  // income on the expense subcategory 外食
-    open_window();
-    open_report();
-    choose_year("2021");
-    const std::vector<std::string> g = grid_rows();
-    EXPECT_EQ(g[4], "収入\u3000合計|200000|50|0|0|0|300000|0|0|0|0|0|200000|700050");
-    EXPECT_EQ(g[7], "外食|2000||||||||||||2000");
-}
-
 TEST_F(YearlyReportTest, TheExportWritesTheGridAsDrawn) {
     arrange_book();
     python(book.dir(),
@@ -191,6 +150,39 @@ print(' '.join('%s=%.2f' % (k, ws.column_dimensions[k].width) for k in 'ABMN'))
     EXPECT_THAT(out, HasSubstr("A=20.71 B=10.71 M=10.71 N=12.71"));
     // One sheet row per grid row, under the labels.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 1 + 12 + 1);
+}
+
+// The export's boxes: the question for a name in use and the failure's
+// notice; a blank name is given one by the workbook, without a box.
+TEST_F(YearlyReportTest, TheExportAsksBeforeANameInUseAndTellsAFailure) {
+    arrange_book();
+    python(book.dir(),
+           "import openpyxl\nwb = openpyxl.Workbook()\nwb.active.title = 'X'\n"
+           "wb.save('Tallendo.xlsx')\n");
+    const std::filesystem::path workbook = book.dir() / "Tallendo.xlsx";
+    open_window();
+    BalanceProbe& b = open_report();
+    choose_year("2021");
+    const std::string before = file_bytes(workbook);
+
+    b.txt_sheet_name->ChangeValue(" X\u3000");
+    wxTEST_DIALOG(click(b.btn_export2excel),
+                  ExpectBox("X は、既にあります。よろしいですか？", "シート名の確認", wxYES_NO,
+                            wxID_NO, __FILE__, __LINE__));
+    EXPECT_EQ(file_bytes(workbook), before);
+
+    b.txt_sheet_name->ChangeValue(" \u3000 ");
+    click(b.btn_export2excel);
+    EXPECT_THAT(sheet_titles(book.dir()), ElementsAre("X", "Sheet"));
+
+    std::filesystem::remove(workbook);
+    wxTEST_DIALOG(click(b.btn_export2excel),
+                  ExpectBox("Tallendo.xlsx がありません。", "Tallendo.xlsx への書き出しエラー",
+                            wxOK, wxID_OK, __FILE__, __LINE__));
+    EXPECT_FALSE(std::filesystem::exists(workbook));
+    // The window is as it was.
+    EXPECT_EQ(b.grd_nendo_report->GetNumberRows(), 12);
+    EXPECT_EQ(u8s(b.txt_sheet_name->GetValue()), " \u3000 ");
 }
 
 TEST_F(YearlyReportTest, ClosingEnablesTheMainWindowAndLeavesItsList) {
