@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <wx/image.h>
+#include <wx/translation.h>
 
 #include <clocale>
 #include <cstring>
@@ -14,4 +15,12 @@ void prepare_program() {
     // LC_CTYPE; under a plain "C" environment that fails on UTF-8 names.
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+    // The toolkit's own words (はい, いいえ, 閉じる, the about box's title) in
+    // Japanese like the rest, whatever language the desktop speaks: GTK's
+    // buttons through the system's messages, the toolkit's through its catalog.
+    std::setlocale(LC_MESSAGES, "ja_JP.UTF-8");
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxLANGUAGE_JAPANESE);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
 }

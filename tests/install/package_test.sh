@@ -36,6 +36,8 @@ for library in libwxgtk3.2 libwxbase3.2 libsqlite3 libzip libpugixml libstdc++6 
     check "it depends on $library" grep -qE "(^|, )${library//+/\\+}[-0-9a-z.]* \(>=" <<<"$depends"
 done
 
+check "it depends on the toolkit's translations" grep -qE "(^|, )wx3\.2-i18n(,|$)" <<<"$depends"
+
 # Exactly these files, no test or benchmark program among them.
 expected=(
     ./usr/bin/tallendo

@@ -2,7 +2,9 @@
 // combo's choices per kind, menus and labels, the about box, and the stop
 // when there is no book.
 #include <gmock/gmock.h>
+#include <libintl.h>
 #include <wx/filename.h>
+#include <wx/stockitem.h>
 #include <wx/version.h>
 
 #include <fstream>
@@ -298,3 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStart{"already_open",
                      "Tallendo\\.db はほかの Tallendo ですでに開かれています。[^\n]*"}),
     [](const ::testing::TestParamInfo<RefusedStart>& p) { return std::string(p.param.name); });
+
+namespace {
+
+// The toolkit's own words in Japanese like the rest, whatever language the
+// desktop speaks: GTK's Yes/No buttons and the toolkit's stock labels.
+TEST(ToolkitWords, TheBoxesButtonsAndStockLabelsAreJapanese) {
+    EXPECT_THAT(std::string(dgettext("gtk30", "_Yes")), HasSubstr("はい"));
+    EXPECT_THAT(std::string(dgettext("gtk30", "_No")), HasSubstr("いいえ"));
+    EXPECT_THAT(u8s(wxGetStockLabel(wxID_CLOSE)), HasSubstr("閉じる"));
+    EXPECT_THAT(u8s(wxGetTranslation("About %s")), HasSubstr("について"));
+}
+
+}  // namespace
