@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,52 +57,23 @@ bool no_noreplace_rename(int err) {
     return err == EINVAL || err == ENOSYS || err == EPERM || err == ENOTSUP || err == EOPNOTSUPP;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+// The last resort, where the file system has neither. The book is already
+// whole under its temporary name (SQLite synced it when the build committed),
+// and a rename moves it onto its name in one step, so a kill or a power cut
+// at any moment leaves no book there or a whole one; an exclusive create
+// would put an empty or half-copied book under the name first. A rename
+// replaces, so it is made only once the name is seen free: only a book put
+// there in the instant between the look and the rename is not refused.
+PlaceResult rename_onto_free_name(const fs::path& temp, const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// The last resort: O_EXCL claims the name only if nothing has it, then the
-// finished book is copied in. A copy that fails half-way is removed, since the
-// program would otherwise find a broken book there.
-PlaceResult copy_into_new_file(const fs::path& temp, const fs::path& target) {
-    const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        return err;
-    }
-    int err = 0;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (n > 0 && !write_all(out, buf, static_cast<size_t>(n)))) {
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-    }
-    if (err == 0 && ::fsync(out) != 0) err = errno;
-    if (::close(out) != 0 && err == 0) err = errno;
-    ::close(in);
-    if (err != 0) ::unlink(target.c_str());  // only ours: O_EXCL made it
-    return err;
-}
-
-// Puts the finished temporary book under its name without ever replacing a
-// file that has it: a hard link where the file system has them, else a rename
-// that refuses an existing target, else an exclusive create and a copy.
+// Puts the finished temporary book under its name without replacing a file
+// that has it: a hard link where the file system has them, else a rename that
+// refuses an existing target, else a rename once the name is seen free.
 PlaceResult place_book(const fs::path& temp, const fs::path& target) {
     if (::link(temp.c_str(), target.c_str()) == 0) return 0;
     if (!no_hard_links(errno)) return errno;
@@ -109,7 +81,7 @@ PlaceResult place_book(const fs::path& temp, const fs::path& target) {
         return 0;
     }
     if (!no_noreplace_rename(errno)) return errno;
-    return copy_into_new_file(temp, target);
+    return rename_onto_free_name(temp, target);
 }
 
 // Builds the book under a temporary name beside the target and places it
