@@ -5,19 +5,21 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "demo_book.h"
+#include "init_reasons.h"
 #include "store/book_files.h"
 #include "store/book_schema.h"
 #include "workbook/workbook.h"
@@ -84,6 +86,45 @@ PlaceResult place_book(const fs::path& temp, const fs::path& target) {
     return rename_onto_free_name(temp, target);
 }
 
+// The tables and fixed categories, and a demo year if asked, in one
+// transaction.
+void fill_book(SQLite::Database& db, bool demo) {
+    db.exec("BEGIN");
+    tallendo_schema::create_tables(db);
+    tallendo_schema::insert_fixed_categories(db);
+    if (demo) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    }
+    db.exec("COMMIT");
+}
+
+// Builds the book in a new file `temp`; why it could not, if it could not.
+// The file is made here rather than by SQLite: a folder that refuses it then
+// gives the system's error number, which the user is told in words.
+std::optional<std::string> build_book(const fs::path& temp, bool demo) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return init_reason(errno);
+    ::close(fd);
+    try {
+        SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE);
+        try {
+            fill_book(db, demo);
+        } catch (const SQLite::Exception& e) {
+            // SQLite keeps the system's number for I/O errors only; a full
+            // disk it reports as its own code.
+            const int err =
+                e.getErrorCode() == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db.getHandle());
+            return err != 0 ? init_reason(err) : e.what();
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
 // Builds the book under a temporary name beside the target and places it
 // only when complete; the temporary file is always removed.
 int create_book(const fs::path& dir, bool demo) {
@@ -91,27 +132,15 @@ int create_book(const fs::path& dir, bool demo) {
     std::error_code ec;
     if (fs::exists(target, ec)) return refuse_existing(target);
     const fs::path temp = dir / (".Tallendo.db.new-" + std::to_string(::getpid()));
-    try {
-        SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("BEGIN");
-        tallendo_schema::create_tables(db);
-        tallendo_schema::insert_fixed_categories(db);
-        if (demo) {
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        }
-        db.exec("COMMIT");
-    } catch (const std::exception& e) {
+    if (const std::optional<std::string> why = build_book(temp, demo)) {
         fs::remove(temp, ec);
         fs::remove(fs::path(temp.string() + "-journal"), ec);
-        return cannot_create(target, e.what());
+        return cannot_create(target, *why);
     }
     const PlaceResult placed = place_book(temp, target);
     fs::remove(temp, ec);
     if (placed == EEXIST) return refuse_existing(target);
-    if (placed != 0) return cannot_create(target, std::strerror(placed));
+    if (placed != 0) return cannot_create(target, init_reason(placed));
     std::cout << target.string() << " を作成しました。\n";
     return 0;
 }
@@ -168,8 +197,8 @@ int main(int argc, char** argv) {
     const std::vector<fs::path> made = missing_folders(dir);
     std::error_code ec;
     if (!made.empty() && !fs::create_directories(dir, ec) && ec) {
-        std::cerr << "tallendo-init: フォルダ " << dir << " を作成できません: " << ec.message()
-                  << "\n";
+        std::cerr << "tallendo-init: フォルダ " << dir
+                  << " を作成できません: " << init_reason(ec.value()) << "\n";
         // Whatever part of the chain was made before the failure goes again.
         for (const auto& p : made) ::rmdir(p.c_str());
         return 1;

@@ -4,6 +4,7 @@
 // and transfer pairs hold together.
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -373,6 +374,61 @@ TEST(InitTool, AFolderUnderARegularFileFailsAndLeavesNothing) {
     EXPECT_EQ(folder_listing(parent.dir()), Texts{"memo.txt"});
     EXPECT_EQ(file_bytes(file), "memo\n");
 }
+
+struct ReasonCase {
+    const char* name;
+    const char* target;  // the tool's folder below a fresh one
+    void (*arrange)(const fs::path& root);
+    bool as_ordinary_user;  // an administrator writes into read-only folders
+    const char* shim_fail;  // nullptr: the folder's own file system
+    const char* output;     // DIR stands for the tool's folder
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InitToolReasons : public testing::TestWithParam<ReasonCase> {};
+
+// The reasons are the tool's own Japanese, not the system's messages, which
+// are English unless Japanese ones are installed.
+TEST_P(InitToolReasons, AreGivenInJapanese) {
+    const ReasonCase& c = GetParam();
+    TempBook root(/*create=*/false);
+    chmod(root.dir().c_str(), 0755);
+    c.arrange(root.dir());
+    const fs::path dir = *c.target == '\0' ? root.dir() : root.dir() / c.target;
+    const ShimRun shim{c.shim_fail};
+    const auto run = [&] { return run_init({dir.string()}, shim.env()).output; };
+    const std::string output = c.as_ordinary_user ? run_as_ordinary_user(run) : run();
+    chmod(root.dir().c_str(), 0755);
+
+    std::string expected = c.output;
+    expected.replace(expected.find("DIR"), 3, dir.string());
+    EXPECT_EQ(output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitFailures, InitToolReasons,
+    testing::Values(
+        ReasonCase{
+            "ReadOnlyFolder", "", +[](const fs::path& root) { chmod(root.c_str(), 0555); }, true,
+            nullptr,
+            "tallendo-init: DIR/Tallendo.db を作成できません: アクセスする権限がありません\n"},
+        ReasonCase{"ReadOnlyParent", "kakeibo",
+                   +[](const fs::path& root) { chmod(root.c_str(), 0555); }, true, nullptr,
+                   "tallendo-init: フォルダ DIR を作成できません: アクセスする権限がありません\n"},
+        ReasonCase{"FileInPlaceOfAParent", "memo.txt/kakeibo",
+                   +[](const fs::path& root) { std::ofstream(root / "memo.txt") << "memo\n"; },
+                   false, nullptr,
+                   "tallendo-init: フォルダ DIR を作成できません: フォルダが見つかりません\n"},
+        ReasonCase{"FullStick", "", +[](const fs::path&) {}, false, "write",
+                   "tallendo-init: DIR/Tallendo.db を作成できません: ディスクの空きが足りません\n"},
+        ReasonCase{
+            "ExistingBook", "",
+            +[](const fs::path& root) { std::ofstream(root / "Tallendo.db") << "the user's book"; },
+            false, nullptr, "tallendo-init: DIR/Tallendo.db はすでにあります。上書きしません。\n"}),
+    [](const testing::TestParamInfo<ReasonCase>& p) { return std::string(p.param.name); });
 
 TEST(InitTool, ArgumentsItDoesNotKnowMakeNoBook) {
     TempBook folder(/*create=*/false);
