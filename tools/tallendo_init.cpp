@@ -5,18 +5,21 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "demo_book.h"
+#include "init_reasons.h"
 #include "store/book_files.h"
 #include "store/book_schema.h"
 #include "workbook/workbook.h"
@@ -56,52 +59,23 @@ bool no_noreplace_rename(int err) {
     return err == EINVAL || err == ENOSYS || err == EPERM || err == ENOTSUP || err == EOPNOTSUPP;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+// The last resort, where the file system has neither. The book is already
+// whole under its temporary name (SQLite synced it when the build committed),
+// and a rename moves it onto its name in one step, so a kill or a power cut
+// at any moment leaves no book there or a whole one; an exclusive create
+// would put an empty or half-copied book under the name first. A rename
+// replaces, so it is made only once the name is seen free: only a book put
+// there in the instant between the look and the rename is not refused.
+PlaceResult rename_onto_free_name(const fs::path& temp, const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// The last resort: O_EXCL claims the name only if nothing has it, then the
-// finished book is copied in. A copy that fails half-way is removed, since the
-// program would otherwise find a broken book there.
-PlaceResult copy_into_new_file(const fs::path& temp, const fs::path& target) {
-    const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        return err;
-    }
-    int err = 0;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (n > 0 && !write_all(out, buf, static_cast<size_t>(n)))) {
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-    }
-    if (err == 0 && ::fsync(out) != 0) err = errno;
-    if (::close(out) != 0 && err == 0) err = errno;
-    ::close(in);
-    if (err != 0) ::unlink(target.c_str());  // only ours: O_EXCL made it
-    return err;
-}
-
-// Puts the finished temporary book under its name without ever replacing a
-// file that has it: a hard link where the file system has them, else a rename
-// that refuses an existing target, else an exclusive create and a copy.
+// Puts the finished temporary book under its name without replacing a file
+// that has it: a hard link where the file system has them, else a rename that
+// refuses an existing target, else a rename once the name is seen free.
 PlaceResult place_book(const fs::path& temp, const fs::path& target) {
     if (::link(temp.c_str(), target.c_str()) == 0) return 0;
     if (!no_hard_links(errno)) return errno;
@@ -109,7 +83,46 @@ PlaceResult place_book(const fs::path& temp, const fs::path& target) {
         return 0;
     }
     if (!no_noreplace_rename(errno)) return errno;
-    return copy_into_new_file(temp, target);
+    return rename_onto_free_name(temp, target);
+}
+
+// The tables and fixed categories, and a demo year if asked, in one
+// transaction.
+void fill_book(SQLite::Database& db, bool demo) {
+    db.exec("BEGIN");
+    tallendo_schema::create_tables(db);
+    tallendo_schema::insert_fixed_categories(db);
+    if (demo) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    }
+    db.exec("COMMIT");
+}
+
+// Builds the book in a new file `temp`; why it could not, if it could not.
+// The file is made here rather than by SQLite: a folder that refuses it then
+// gives the system's error number, which the user is told in words.
+std::optional<std::string> build_book(const fs::path& temp, bool demo) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return init_reason(errno);
+    ::close(fd);
+    try {
+        SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE);
+        try {
+            fill_book(db, demo);
+        } catch (const SQLite::Exception& e) {
+            // SQLite keeps the system's number for I/O errors only; a full
+            // disk it reports as its own code.
+            const int err =
+                e.getErrorCode() == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db.getHandle());
+            return err != 0 ? init_reason(err) : e.what();
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return std::nullopt;
 }
 
 // Builds the book under a temporary name beside the target and places it
@@ -119,27 +132,15 @@ int create_book(const fs::path& dir, bool demo) {
     std::error_code ec;
     if (fs::exists(target, ec)) return refuse_existing(target);
     const fs::path temp = dir / (".Tallendo.db.new-" + std::to_string(::getpid()));
-    try {
-        SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("BEGIN");
-        tallendo_schema::create_tables(db);
-        tallendo_schema::insert_fixed_categories(db);
-        if (demo) {
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            demo_book::fill(db, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        }
-        db.exec("COMMIT");
-    } catch (const std::exception& e) {
+    if (const std::optional<std::string> why = build_book(temp, demo)) {
         fs::remove(temp, ec);
         fs::remove(fs::path(temp.string() + "-journal"), ec);
-        return cannot_create(target, e.what());
+        return cannot_create(target, *why);
     }
     const PlaceResult placed = place_book(temp, target);
     fs::remove(temp, ec);
     if (placed == EEXIST) return refuse_existing(target);
-    if (placed != 0) return cannot_create(target, std::strerror(placed));
+    if (placed != 0) return cannot_create(target, init_reason(placed));
     std::cout << target.string() << " を作成しました。\n";
     return 0;
 }
@@ -196,8 +197,8 @@ int main(int argc, char** argv) {
     const std::vector<fs::path> made = missing_folders(dir);
     std::error_code ec;
     if (!made.empty() && !fs::create_directories(dir, ec) && ec) {
-        std::cerr << "tallendo-init: フォルダ " << dir << " を作成できません: " << ec.message()
-                  << "\n";
+        std::cerr << "tallendo-init: フォルダ " << dir
+                  << " を作成できません: " << init_reason(ec.value()) << "\n";
         // Whatever part of the chain was made before the failure goes again.
         for (const auto& p : made) ::rmdir(p.c_str());
         return 1;

@@ -84,6 +84,39 @@ bool is_backup_name(const std::string& name) {
     return true;
 }
 
+// ".Tallendo-YYYY-MM-DD.db.partial" or its "-journal": a copy's temporary name.
+bool is_partial_name(const std::string& name) {
+    for (const std::string tail : {".partial", ".partial-journal"}) {
+        if (name.size() > tail.size() && name[0] == '.' &&
+            name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
+            is_backup_name(name.substr(1, name.size() - 1 - tail.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The names of the regular files in `folder` that `wanted` accepts.
+std::vector<std::string> files_named(const fs::path& folder,
+                                     bool (*wanted)(const std::string& name)) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (wanted(name) && it->is_regular_file(ec)) names.push_back(name);
+    }
+    return names;
+}
+
+// A copy cut off by a kill or a power loss leaves its temporary file under
+// the day it began; a later day's start would never look for it again.
+void remove_left_partials(const fs::path& folder) {
+    std::error_code ec;
+    for (const std::string& name : files_named(folder, is_partial_name)) {
+        fs::remove(folder / name, ec);
+    }
+}
+
 }  // namespace
 
 std::string backup_file_name(int year, int month, int day) {
@@ -94,11 +127,7 @@ std::string backup_file_name(int year, int month, int day) {
 
 void remove_old_backups(const fs::path& folder, std::size_t keep) {
     std::error_code ec;
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (is_backup_name(name) && it->is_regular_file(ec)) names.push_back(name);
-    }
+    std::vector<std::string> names = files_named(folder, is_backup_name);
     if (names.size() <= keep) return;
     // The fixed-width date makes the names sort by date.
     std::sort(names.begin(), names.end(), std::greater<>());
@@ -203,12 +232,12 @@ std::optional<std::string> publish(const fs::path& partial_path, const fs::path&
 
 std::optional<std::string> DailyBackup::copy() {
     std::error_code ec;
+    remove_left_partials(folder_);
     // Today's copy is made once; a later start the same day leaves it be.
     if (fs::exists(final_path_, ec)) return std::nullopt;
 
     fs::create_directories(folder_, ec);
     if (ec || !fs::is_directory(folder_, ec)) return kReasonFolder;
-    remove_partial();  // left by a copy that was cut off (power loss)
 
     CopyHandles h;
     if (auto error = open_copy(book_path_, partial_path_, h)) return error;

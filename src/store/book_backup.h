@@ -5,7 +5,8 @@
 // pages at a time, so the book's own connection can write between the steps.
 // A copy is written under a hidden temporary name and renamed only when it is
 // complete and on disk: a name of the form Tallendo-YYYY-MM-DD.db always
-// holds a whole book.
+// holds a whole book. Each start first removes the temporary files, of any
+// day, that a copy cut off by a kill or a power loss left behind.
 #pragma once
 
 #include <atomic>

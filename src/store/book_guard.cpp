@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -78,6 +80,60 @@ BookLock::~BookLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+const char* const kCannotRecord = "この家計簿には記録できないため、処理を中止します。";
+
+struct TableColumn {
+    std::string name;
+    bool needs_value;  // NOT NULL without a default other than NULL
+};
+
+std::vector<TableColumn> table_columns(SQLite::Database& db, const char* table) {
+    std::vector<TableColumn> columns;
+    SQLite::Statement q(db, "SELECT name, \"notnull\", dflt_value FROM pragma_table_info(?)");
+    q.bind(1, table);
+    while (q.executeStep()) {
+        // The default as written in the table's definition: DEFAULT NULL is none.
+        const SQLite::Column written = q.getColumn(2);
+        const bool has_default = !written.isNull() && ::strcasecmp(written.getText(), "NULL") != 0;
+        columns.push_back(
+            {q.getColumn(0).getString(), q.getColumn(1).getInt() != 0 && !has_default});
+    }
+    return columns;
+}
+
+// SQLite column names are not case-sensitive.
+bool same_name(const std::string& a, const char* b) {
+    return ::strcasecmp(a.c_str(), b) == 0;
+}
+
+// Every column the program writes must be there, and a column of another
+// program's must not need a value: the program's inserts name only its own
+// columns, so such a column would make each of them fail.
+template <std::size_t N>
+void check_table(SQLite::Database& db, int table_idx,
+                 const std::array<const char*, N>& program_columns) {
+    const std::string table = table_name[table_idx];
+    const std::vector<TableColumn> present = table_columns(db, table.c_str());
+    for (const char* column : program_columns) {
+        const auto named = [&](const TableColumn& p) { return same_name(p.name, column); };
+        if (std::none_of(present.begin(), present.end(), named)) {
+            refuse("Tallendo.db の " + table + " テーブルに " + column + " 列がありません。" +
+                   kCannotRecord);
+        }
+    }
+    for (const TableColumn& p : present) {
+        const auto ours = [&](const char* column) { return same_name(p.name, column); };
+        if (p.needs_value && std::none_of(program_columns.begin(), program_columns.end(), ours)) {
+            refuse("Tallendo.db の " + table + " テーブルに、値が必須で既定値のない " + p.name +
+                   " 列があります。" + kCannotRecord);
+        }
+    }
+}
+
+}  // namespace
+
 namespace book_guard {
 
 void check_is_database(SQLite::Database& db) {
@@ -94,29 +150,11 @@ void check_is_database(SQLite::Database& db) {
 }
 
 void check_columns(SQLite::Database& db) {
-    auto check = [&](int table_idx, const auto& columns) {
-        std::vector<std::string> present;
-        {
-            SQLite::Statement q(db, "SELECT name FROM pragma_table_info(?)");
-            q.bind(1, table_name[table_idx]);
-            while (q.executeStep()) present.push_back(q.getColumn(0).getString());
-        }
-        for (const char* column : columns) {
-            const bool found = std::any_of(
-                present.begin(), present.end(),
-                [&](const std::string& p) { return ::strcasecmp(p.c_str(), column) == 0; });
-            if (!found) {
-                refuse("Tallendo.db の " + std::string(table_name[table_idx]) + " テーブルに " +
-                       column +
-                       " 列がありません。この家計簿には記録できないため、処理を中止します。");
-            }
-        }
-    };
     try {
-        check(himoku_tbl_idx, fldHimoku);
-        check(items_tbl_idx, fldItems);
-        check(lastitems_tbl_idx, fldLastItems);
-        check(sisan_tbl_idx, fldSisan);
+        check_table(db, himoku_tbl_idx, fldHimoku);
+        check_table(db, items_tbl_idx, fldItems);
+        check_table(db, lastitems_tbl_idx, fldLastItems);
+        check_table(db, sisan_tbl_idx, fldSisan);
     } catch (const SQLite::Exception& e) {
         refuse("Tallendo.db を読めません（" + std::string(e.what()) + "）。処理を中止します。");
     }

@@ -31,7 +31,8 @@ namespace book_guard {
 // Refuses a file that is not an SQLite database.
 void check_is_database(SQLite::Database& db);
 
-// Refuses a book whose tables lack a column that the program reads or writes.
+// Refuses a book whose tables lack a column that the program reads or writes,
+// or have a column of another program's that every insert would have to fill.
 void check_columns(SQLite::Database& db);
 
 // Refuses a book that cannot be written: a read-only file, folder or file system.

@@ -421,6 +421,53 @@ INSTANTIATE_TEST_SUITE_P(Tables, BadBookColumns,
                              return std::string(p.param.table) + p.param.column;
                          });
 
+// A column another program added. One that needs a value and has no default
+// makes every insert into its table fail, so the book is refused at once.
+struct AddedColumn {
+    const char* name;
+    const char* table;
+    const char* definition;
+    bool refused;
+};
+
+void PrintTo(const AddedColumn& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddedColumns : public testing::TestWithParam<AddedColumn> {};
+
+TEST_P(AddedColumns, OneThatNeedsAValueWithoutADefaultIsRefusedNamingIt) {
+    const AddedColumn& c = GetParam();
+    TempBook book;
+    // SQLite adds such a column only to an empty table.
+    book.exec(std::string("DELETE FROM ") + c.table + "; ALTER TABLE " + c.table +
+              " ADD COLUMN Extra " + c.definition);
+    FakeStoreUi ui;
+    try {
+        TallendoSQL store(ui, book.db_path());
+        EXPECT_FALSE(c.refused) << "opened the book";
+    } catch (const StoreFailure& e) {
+        EXPECT_TRUE(c.refused) << e.message;
+        EXPECT_EQ(e.message, std::string("Tallendo.db の ") + c.table +
+                                 " テーブルに、値が必須で既定値のない Extra 列があります。"
+                                 "この家計簿には記録できないため、処理を中止します。");
+        EXPECT_EQ(e.caption, "from Tallendo");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, AddedColumns,
+    testing::Values(AddedColumn{"ItemsNotNull", "Items", "TEXT NOT NULL", true},
+                    AddedColumn{"SisanNotNull", "Sisan", "INTEGER NOT NULL", true},
+                    AddedColumn{"LastItemsNotNull", "LastItems", "NOT NULL", true},
+                    AddedColumn{"HimokuNotNull", "Himoku", "TEXT NOT NULL", true},
+                    AddedColumn{"NotNullDefaultNull", "Items", "TEXT NOT NULL DEFAULT NULL", true},
+                    AddedColumn{"NotNullWithDefault", "Items", "TEXT NOT NULL DEFAULT ''", false},
+                    AddedColumn{"NotNullWithDefaultZero", "Himoku", "INTEGER NOT NULL DEFAULT 0",
+                                false},
+                    AddedColumn{"Nullable", "Sisan", "TEXT", false}),
+    [](const testing::TestParamInfo<AddedColumn>& p) { return std::string(p.param.name); });
+
 TEST(BadBook, ExtraColumnsOfAnotherProgramAreKeptAndStopNoWrite) {
     StoreOnBook s;
     s.store.reset();

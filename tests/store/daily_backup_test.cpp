@@ -122,14 +122,14 @@ void fill_with_old_copies(const fs::path& folder) {
         write_file(folder / backup_file_name(2023, month, 1), "old copy");
     }
     for (const char* foreign : {"notes.txt", "Tallendo-2024-01-01.db.bak", "Tallendo-2020-1-1.db",
-                                ".Tallendo-2019-01-01.db.partial", "tallendo-2019-01-01.db"}) {
+                                "Tallendo-2019-01-01.db.partial", "tallendo-2019-01-01.db"}) {
         write_file(folder / foreign, "the user's");
     }
     fs::create_directory(folder / "Tallendo-2018-01-01.db");  // a folder, not a copy
 }
 
-const std::vector<std::string> kForeign{".Tallendo-2019-01-01.db.partial",
-                                        "Tallendo-2018-01-01.db",
+const std::vector<std::string> kForeign{"Tallendo-2018-01-01.db",
+                                        "Tallendo-2019-01-01.db.partial",
                                         "Tallendo-2020-1-1.db",
                                         "Tallendo-2024-01-01.db.bak",
                                         "notes.txt",
@@ -181,6 +181,47 @@ TEST_F(DailyBackupTest, AFailedCopyRemovesNoOldCopy) {
     EXPECT_EQ(*error, "家計簿を読み込めません");
     EXPECT_EQ(folder_listing(folder()), before);
 }
+
+// ---------------------------------------------------------------- what a kill left
+
+// A copy cut off by a kill or a power loss leaves its temporary file, of the
+// day it was started. Every start clears such files, of any day, before the
+// day's copy, even when that copy was made earlier the same day.
+class LeftPartials : public DailyBackupTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LeftPartials, AreRemovedAtStartAndNothingElseIs) {
+    const bool copied_earlier_today = GetParam();
+    fs::create_directories(folder());
+    const std::vector<std::string> left = {
+        ".Tallendo-2023-12-31.db.partial", ".Tallendo-2024-03-08.db.partial",
+        ".Tallendo-2024-03-08.db.partial-journal", ".Tallendo-2024-03-09.db.partial"};
+    const std::vector<std::string> others = {
+        ".Tallendo-2024-03-08.db", ".Tallendo-2024-03-08.db.partial.txt",
+        ".Tallendo-2024-3-8.db.partial", "Tallendo-2024-03-08.db.partial", "notes.txt"};
+    for (const auto& name : left) write_file(folder() / name, "half a copy");
+    for (const auto& name : others) write_file(folder() / name, "the user's");
+    fs::create_directory(folder() / ".Tallendo-2024-03-07.db.partial");  // a folder, not a copy
+    if (copied_earlier_today) write_file(folder() / "Tallendo-2024-03-09.db", "today's copy");
+
+    ASSERT_FALSE(run_copy(2024, 3, 9));
+
+    std::vector<std::string> expected = others;
+    expected.push_back(".Tallendo-2024-03-07.db.partial");
+    expected.push_back("Tallendo-2024-03-09.db");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_listing(folder()), expected);
+    for (const auto& name : others) EXPECT_EQ(file_bytes(folder() / name), "the user's");
+    if (copied_earlier_today) {
+        EXPECT_EQ(file_bytes(folder() / "Tallendo-2024-03-09.db"), "today's copy");
+    } else {
+        EXPECT_EQ(integrity(folder() / "Tallendo-2024-03-09.db"), "ok");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LeftPartials, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "CopiedEarlierToday" : "FirstStartToday");
+                         });
 
 // ---------------------------------------------------------------- failures
 

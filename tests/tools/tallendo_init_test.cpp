@@ -4,6 +4,7 @@
 // and transfer pairs hold together.
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -68,11 +69,11 @@ int64_t first_int(SQLite::Database& db, const std::string& sql) {
     return db.execAndGet(sql).getInt64();
 }
 
-// DIR holds only a new empty book, whole, that the store opens as it would
-// any book: the checks every way of placing the book has to pass.
-void expect_only_a_new_book(const fs::path& dir) {
-    EXPECT_EQ(folder_listing(dir), (Texts{"Tallendo.db", "Tallendo.xlsx"}));
-    const std::string book = (dir / "Tallendo.db").string();
+// A new empty book, whole, that the store opens as it would any book.
+void expect_a_whole_new_book(const std::string& book) {
+    // The same tables and indexes as the schema code makes for every test book.
+    TempBook reference;
+    ASSERT_EQ(schema_of(book), schema_of(reference.db_path()));
     {
         SQLite::Database db(book, SQLite::OPEN_READONLY);
         EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
@@ -81,10 +82,6 @@ void expect_only_a_new_book(const fs::path& dir) {
                       first_int(db, "SELECT count(*) FROM Sisan"),
                   0);
     }
-    // The same tables and indexes as the schema code makes for every test book.
-    TempBook reference;
-    EXPECT_EQ(schema_of(book), schema_of(reference.db_path()));
-
     FakeStoreUi ui;
     TallendoSQL store(ui, book);
     EXPECT_EQ(store.record_max, (std::array<int64_t, 4>{4, 0, 0, 0}));
@@ -92,10 +89,18 @@ void expect_only_a_new_book(const fs::path& dir) {
     EXPECT_EQ(store.HimokuSisyutuKoumoku[0].Namae, "雑支出/その他");
 }
 
+// DIR holds only a new book and its workbook: the checks every way of placing
+// the book has to pass.
+void expect_only_a_new_book(const fs::path& dir) {
+    EXPECT_EQ(folder_listing(dir), (Texts{"Tallendo.db", "Tallendo.xlsx"}));
+    expect_a_whole_new_book((dir / "Tallendo.db").string());
+}
+
 // The preloaded shim turns the folder into one without hard links; its log
 // shows which of the refused calls the tool really went through.
 struct ShimRun {
-    const char* fail;  // calls the shim refuses; nullptr runs the tool without it
+    const char* fail;               // calls the shim refuses; nullptr runs the tool without it
+    const char* kill_at = nullptr;  // the call at which the tool is killed, if any
     TempBook scratch{/*create=*/false};
 
     fs::path log() const { return scratch.dir() / "shim.log"; }
@@ -108,6 +113,7 @@ struct ShimRun {
               // A sanitizer build would otherwise object to a library ahead of its runtime.
               {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
         if (!late_book.empty()) e.emplace_back("TALLENDO_SHIM_LATE_BOOK", late_book);
+        if (kill_at != nullptr) e.emplace_back("TALLENDO_SHIM_KILL", kill_at);
         return e;
     }
 };
@@ -145,14 +151,53 @@ INSTANTIATE_TEST_SUITE_P(
         // A FAT stick: the rename that refuses an existing target places it.
         // The workbook then tries its own link and is created exclusively.
         NewBookCase{"NoHardLinks", "", "link", "link\nlink\n"},
-        // Nor that rename: an exclusive create and a copy.
+        // Nor that rename: a plain rename once the name is seen free.
         NewBookCase{"NoHardLinksNorNoReplaceRename", "", "link,rename", "link\nrenameat2\nlink\n"},
         NewBookCase{"NoHardLinksInNewFolders", "a/b", "link,rename", "link\nrenameat2\nlink\n"}),
     [](const testing::TestParamInfo<NewBookCase>& p) { return std::string(p.param.name); });
 
-// The copy fallback writes the book in pieces; a demo book is larger than
-// one, so a piece lost or repeated shows as a damaged or different book.
-TEST(InitTool, ADemoBookCopiedWithoutHardLinksIsWhole) {
+struct KillCase {
+    const char* name;
+    const char* kill_at;     // the call at which the tool is killed
+    const char* shim_calls;  // the refused calls and the kill, in order
+    bool book_placed;        // whether the book has its name when the tool dies
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InitToolKilled : public testing::TestWithParam<KillCase> {};
+
+// Without hard links nor a rename that refuses an existing target, a kill
+// (or a power cut) at any moment leaves either no Tallendo.db or a whole one,
+// never a part of a book that the program would then find.
+TEST_P(InitToolKilled, LeavesNoBookOrAWholeOne) {
+    const KillCase& c = GetParam();
+    TempBook root(/*create=*/false);
+    const ShimRun shim{"link,rename", c.kill_at};
+
+    run_init({root.dir().string()}, shim.env());
+    EXPECT_EQ(shim.calls(), c.shim_calls);
+    const fs::path book = root.dir() / "Tallendo.db";
+    ASSERT_EQ(fs::exists(book), c.book_placed);
+    if (c.book_placed) expect_a_whole_new_book(book.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitPlaces, InitToolKilled,
+    testing::Values(
+        // The moment before the book takes its name.
+        KillCase{"BeforeTheBookTakesItsName", "rename", "link\nrenameat2\nkill rename\n", false},
+        // The first write to a file once the book is built: the book must
+        // already be whole if it has its name.
+        KillCase{"AtTheFirstWriteAfterTheBookIsBuilt", "write", "link\nrenameat2\nkill write\n",
+                 true}),
+    [](const testing::TestParamInfo<KillCase>& p) { return std::string(p.param.name); });
+
+// The last resort places a demo book, many pages long, as whole as a hard
+// link does: a page lost or repeated shows as a damaged or different book.
+TEST(InitTool, ADemoBookPlacedWithoutHardLinksIsWhole) {
     TempBook direct(/*create=*/false);
     TempBook copied(/*create=*/false);
     const ShimRun shim{"link,rename"};
@@ -287,19 +332,19 @@ INSTANTIATE_TEST_SUITE_P(
                          "link\nrenameat2\n",
                          kRefused,
                          {"Tallendo.db"}},
-        // A full stick part-way through the copy: the half-written book goes.
-        PlacingFailsCase{"StickFullWhileCopying",
+        // A full stick while the book is built: the half-built book goes.
+        PlacingFailsCase{"StickFullWhileBuilding",
                          "",
                          "link,rename,write",
                          false,
-                         "link\nrenameat2\nwrite\n",
+                         "pwrite64\n",
                          "/Tallendo.db を作成できません",
                          {}},
-        PlacingFailsCase{"StickFullWhileCopyingIntoNewFolders",
+        PlacingFailsCase{"StickFullWhileBuildingInNewFolders",
                          "a/b",
                          "link,rename,write",
                          false,
-                         "link\nrenameat2\nwrite\n",
+                         "pwrite64\n",
                          "/Tallendo.db を作成できません",
                          {}}),
     [](const testing::TestParamInfo<PlacingFailsCase>& p) { return std::string(p.param.name); });
@@ -329,6 +374,61 @@ TEST(InitTool, AFolderUnderARegularFileFailsAndLeavesNothing) {
     EXPECT_EQ(folder_listing(parent.dir()), Texts{"memo.txt"});
     EXPECT_EQ(file_bytes(file), "memo\n");
 }
+
+struct ReasonCase {
+    const char* name;
+    const char* target;  // the tool's folder below a fresh one
+    void (*arrange)(const fs::path& root);
+    bool as_ordinary_user;  // an administrator writes into read-only folders
+    const char* shim_fail;  // nullptr: the folder's own file system
+    const char* output;     // DIR stands for the tool's folder
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InitToolReasons : public testing::TestWithParam<ReasonCase> {};
+
+// The reasons are the tool's own Japanese, not the system's messages, which
+// are English unless Japanese ones are installed.
+TEST_P(InitToolReasons, AreGivenInJapanese) {
+    const ReasonCase& c = GetParam();
+    TempBook root(/*create=*/false);
+    chmod(root.dir().c_str(), 0755);
+    c.arrange(root.dir());
+    const fs::path dir = *c.target == '\0' ? root.dir() : root.dir() / c.target;
+    const ShimRun shim{c.shim_fail};
+    const auto run = [&] { return run_init({dir.string()}, shim.env()).output; };
+    const std::string output = c.as_ordinary_user ? run_as_ordinary_user(run) : run();
+    chmod(root.dir().c_str(), 0755);
+
+    std::string expected = c.output;
+    expected.replace(expected.find("DIR"), 3, dir.string());
+    EXPECT_EQ(output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitFailures, InitToolReasons,
+    testing::Values(
+        ReasonCase{
+            "ReadOnlyFolder", "", +[](const fs::path& root) { chmod(root.c_str(), 0555); }, true,
+            nullptr,
+            "tallendo-init: DIR/Tallendo.db を作成できません: アクセスする権限がありません\n"},
+        ReasonCase{"ReadOnlyParent", "kakeibo",
+                   +[](const fs::path& root) { chmod(root.c_str(), 0555); }, true, nullptr,
+                   "tallendo-init: フォルダ DIR を作成できません: アクセスする権限がありません\n"},
+        ReasonCase{"FileInPlaceOfAParent", "memo.txt/kakeibo",
+                   +[](const fs::path& root) { std::ofstream(root / "memo.txt") << "memo\n"; },
+                   false, nullptr,
+                   "tallendo-init: フォルダ DIR を作成できません: フォルダが見つかりません\n"},
+        ReasonCase{"FullStick", "", +[](const fs::path&) {}, false, "write",
+                   "tallendo-init: DIR/Tallendo.db を作成できません: ディスクの空きが足りません\n"},
+        ReasonCase{
+            "ExistingBook", "",
+            +[](const fs::path& root) { std::ofstream(root / "Tallendo.db") << "the user's book"; },
+            false, nullptr, "tallendo-init: DIR/Tallendo.db はすでにあります。上書きしません。\n"}),
+    [](const testing::TestParamInfo<ReasonCase>& p) { return std::string(p.param.name); });
 
 TEST(InitTool, ArgumentsItDoesNotKnowMakeNoBook) {
     TempBook folder(/*create=*/false);

@@ -264,6 +264,9 @@ TEST_P(MainWindowStartDeathTest, ARefusedBookStopsWithOneBoxAndStatusOne) {
     if (!folder.in_child()) {
         if (name == "not_a_database") std::ofstream(db) << "家計簿ではないファイルです。";
         if (name == "already_open") other = std::make_unique<TallendoSQL>(ui, db.string());
+        if (name == "column_needing_a_value") {
+            folder.book().exec("ALTER TABLE Items ADD COLUMN Memo TEXT NOT NULL");
+        }
         if (name != "missing") before = file_bytes(db);
     }
     EXPECT_EXIT(
@@ -298,7 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStart{"missing", "Tallendo\\.db がありません。処理を中止します。"},
         RefusedStart{"not_a_database", "Tallendo\\.db は家計簿のデータベースではありません[^\n]*"},
         RefusedStart{"already_open",
-                     "Tallendo\\.db はほかの Tallendo ですでに開かれています。[^\n]*"}),
+                     "Tallendo\\.db はほかの Tallendo ですでに開かれています。[^\n]*"},
+        RefusedStart{"column_needing_a_value",
+                     "Tallendo\\.db の Items テーブルに、値が必須で既定値のない Memo 列があります。"
+                     "この家計簿には記録できないため、処理を中止します。"}),
     [](const ::testing::TestParamInfo<RefusedStart>& p) { return std::string(p.param.name); });
 
 namespace {
