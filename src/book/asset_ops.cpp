@@ -1,8 +1,10 @@
 #include "book/asset_ops.h"
 
+#include "book/names.h"
 #include "store/TallendoSQL.h"
 
 int64_t create_asset(TallendoSQL& store, const std::string& namae, int64_t syoki_kingaku) {
+    check_name_given(namae);
     TallendoSQL::Action action(store);
     const int64_t id = store.next_id(sisan_tbl_idx);
     store.insert_sisan(rcdSisan{id, namae, syoki_kingaku, syoki_kingaku});
@@ -12,6 +14,7 @@ int64_t create_asset(TallendoSQL& store, const std::string& namae, int64_t syoki
 
 void update_asset(TallendoSQL& store, int64_t sisan_id, const std::string& namae,
                   int64_t syoki_kingaku) {
+    check_name_given(namae);
     TallendoSQL::Action action(store);
     store.update_sisan(rcdSisan{sisan_id, namae, syoki_kingaku, syoki_kingaku});
     action.commit();

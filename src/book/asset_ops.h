@@ -1,4 +1,5 @@
-// The asset settings window's three writes, each one action.
+// The asset settings window's three writes, each one action. A new or
+// changed asset needs a name (book/names.h).
 #pragma once
 
 #include <cstdint>

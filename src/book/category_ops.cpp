@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "book/himoku_view.h"
+#include "book/names.h"
 #include "store/TallendoSQL.h"
 
 namespace {
@@ -37,6 +38,7 @@ void check_deletable_category(int64_t hno) {
 
 void create_category(TallendoSQL& store, int64_t kind, const std::string& namae,
                      const std::optional<RowPlace>& place) {
+    check_name_given(namae);
     TallendoSQL::Action action(store);
     const NewPlace where = category_place(HimokuView(store).categories(), kind, place);
     if (!where.renumbering.empty()) store.update_himoku_hvorder(where.renumbering);
@@ -65,6 +67,7 @@ void delete_category(TallendoSQL& store, int64_t category_id) {
 }
 
 void rename_category(TallendoSQL& store, int64_t category_id, const std::string& namae) {
+    check_name_given(namae);
     TallendoSQL::Action action(store);
     // A row another program removed is refused as by the other operations,
     // not renamed by nobody while the window redraws as if it had been.

@@ -3,7 +3,8 @@
 // touches from the book as it is inside the action: its rows, entries,
 // balances, Ucount and renumbering together, or nothing.
 //
-// Rows are named by Id, as the window listed them. A refusal throws
+// Rows are named by Id, as the window listed them. A new or renamed row
+// needs a name (book/names.h). A refusal throws
 // ActionRefused with the notice to show; HimokuChanged when a named row is
 // gone or changed its place since the window listed it.
 #pragma once

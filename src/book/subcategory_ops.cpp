@@ -1,6 +1,7 @@
 // The five subcategory operations. A category keeps in Ucount the number of
 // its subcategories; the last one goes with its category.
 #include "book/himoku_view.h"
+#include "book/names.h"
 #include "store/TallendoSQL.h"
 
 namespace {
@@ -42,6 +43,7 @@ void check_deletable_subcategory(int64_t subcategory_id) {
 
 void create_subcategory(TallendoSQL& store, int64_t category_id, const std::string& namae,
                         const std::optional<RowPlace>& place) {
+    check_name_given(namae);
     TallendoSQL::Action action(store);
     const HimokuView view(store);
     const rcdHimoku c = view.category(category_id);
@@ -77,6 +79,7 @@ void delete_subcategory(TallendoSQL& store, int64_t subcategory_id) {
 }
 
 void rename_subcategory(TallendoSQL& store, int64_t subcategory_id, const std::string& namae) {
+    check_name_given(namae);
     TallendoSQL::Action action(store);
     HimokuView(store).subcategory(subcategory_id);  // as for a category
     store.update_himoku_namae(subcategory_id, namae);

@@ -125,6 +125,7 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->Add(0, 0, 1, wxEXPAND, 5);
     btnDataOk = new wxButton(pltDataDetail, wxID_ANY, u8("このデータを新規作成する"));
+    btnDataOk->SetDefault();  // Enter in a field of the form presses it
     buttonRow->Add(btnDataOk, 0, wxALL, 5);
     btnDataCancel = new wxButton(pltDataDetail, wxID_ANY, u8("取り消し"));
     buttonRow->Add(btnDataCancel, 0, wxALL, 5);
@@ -217,6 +218,7 @@ frmSetSisan::frmSetSisan(wxWindow* parent, wxWindowID id, const wxString& title,
     buttonRow->Add(0, 0, 1, wxEXPAND, 5);
     btn_setsisan_ok = new wxButton(pnl_sisanset_data, wxID_ANY, u8("この新規処理を実行"),
                                    wxDefaultPosition, wxSize(140, -1));
+    btn_setsisan_ok->SetDefault();  // Enter in a field of the form presses it
     buttonRow->Add(btn_setsisan_ok, 0, wxALL, 5);
     buttonRow->Add(0, 0, 1, wxEXPAND, 5);
     btn_setsisan_cancel = new wxButton(pnl_sisanset_data, wxID_ANY, u8("取消"));

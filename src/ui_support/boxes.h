@@ -23,6 +23,19 @@ enum class Confirm {
 bool confirmed(const std::string& message, const std::string& caption,
                Confirm how = Confirm::yes_default);
 
+// Runs a check the book makes before its question is asked; a refusal is
+// told, and the result is false.
+template <class Check>
+bool check_passes(Check&& check) {
+    try {
+        check();
+        return true;
+    } catch (const ActionRefused& refused) {
+        show_refusal(refused);
+        return false;
+    }
+}
+
 // Runs one book operation under the busy cursor. A refusal (rolled back, so
 // nothing was written) is told, and the result is false.
 template <class Operation>

@@ -1,5 +1,6 @@
 #include "windows/tallendo_frm_himoku.h"
 
+#include "book/names.h"
 #include "ui_support/boxes.h"
 #include "ui_support/kind_choice.h"
 #include "ui_support/wx_text.h"
@@ -191,7 +192,7 @@ void TallendofrmHimoku::btn_set_himoku_okOnButtonClick(wxCommandEvent& /*event*/
     }
     switch (n) {
         case h_delete:
-            if (!run_action([&] { check_deletable_category(selected_himoku->Hno); })) return;
+            if (!check_passes([&] { check_deletable_category(selected_himoku->Hno); })) return;
             set_himoku_sakujyo();
             break;
         case h_rename:
@@ -243,6 +244,7 @@ void TallendofrmHimoku::himoku_page_written() {
 }
 
 void TallendofrmHimoku::set_himoku_sinki_sakusei() {
+    if (!check_passes([&] { check_name_given(read_himoku_page().namae); })) return;
     if (!confirmed("費目処理の確認", "指定の費目の新設を実行しますか？", Confirm::unless_no))
         return;
     const PageInput in = read_himoku_page();
@@ -264,6 +266,7 @@ void TallendofrmHimoku::set_himoku_sakujyo() {
 
 void TallendofrmHimoku::set_himoku_meisyou_henkou() {
     const PageInput in = read_himoku_page();
+    if (!check_passes([&] { check_name_given(in.namae); })) return;
     if (!confirmed("費目処理の確認", "指定の名称変更を実行しますか？", Confirm::unless_no)) return;
     if (!run_action([&] { rename_category(himoku_tallendosql, selected_himoku->Id, in.namae); })) {
         return;

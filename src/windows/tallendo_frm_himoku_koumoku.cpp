@@ -1,4 +1,5 @@
 // The subcategory page's run button and its five operations (book/category_ops).
+#include "book/names.h"
 #include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_himoku.h"
@@ -49,7 +50,7 @@ void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*
     }
     switch (n) {
         case k_delete:
-            if (!run_action([&] { check_deletable_subcategory(selected_koumoku->Id); })) return;
+            if (!check_passes([&] { check_deletable_subcategory(selected_koumoku->Id); })) return;
             set_koumoku_sakujyo();
             break;
         case k_rename:
@@ -67,6 +68,7 @@ void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*
 }
 
 void TallendofrmHimoku::set_koumoku_sinki() {
+    if (!check_passes([&] { check_name_given(read_koumoku_page().namae); })) return;
     if (!confirmed(kConfirmKoumoku, "指定の項目の新設を実行しますか？", Confirm::unless_no)) return;
     const PageInput in = read_koumoku_page();
     // A category with subcategories always has an order choice.
@@ -89,6 +91,7 @@ void TallendofrmHimoku::set_koumoku_sakujyo() {
 }
 
 void TallendofrmHimoku::set_koumoku_meisyouhenkou() {
+    if (!check_passes([&] { check_name_given(read_koumoku_page().namae); })) return;
     if (!confirmed(kConfirmKoumoku, "指定の名称変更を実行しますか？", Confirm::unless_no)) return;
     const PageInput in = read_koumoku_page();
     if (!run_action(

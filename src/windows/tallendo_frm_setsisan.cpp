@@ -1,6 +1,7 @@
 #include "windows/tallendo_frm_setsisan.h"
 
 #include "book/asset_ops.h"
+#include "book/names.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
@@ -99,6 +100,9 @@ std::optional<TallendofrmSetSisan::SisanWrite> TallendofrmSetSisan::read_and_che
     const std::optional<int64_t> kingaku = check_kingaku();
     if (!kingaku) return std::nullopt;
     const int mode = rbb_setsisan->GetSelection();
+    if (mode != mode_delete && !check_passes([&] { check_name_given(namae); })) {
+        return std::nullopt;
+    }
     if (mode == mode_new) return SisanWrite{mode, 0, namae, *kingaku};
     // A deleted asset is forgotten: an edit or deletion then needs a new choice.
     if (!selected_sisan) {

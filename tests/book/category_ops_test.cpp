@@ -179,9 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Deletes, CategoryDeleteTest,
 
 TEST_F(CategoryOpsTest, RenameTouchesOnlyTheName) {
     const std::pair<int64_t, const char*> cases[] = {
-        {10, "食べ物 \"外\""},
-        {3, "その他の収入"},  // fixed rows are refused by the delete only
-        {20, ""},             // an empty name is stored as an empty name
+        {10, "食べ物 \"外\""}, {3, "その他の収入"},  // fixed rows are refused by the delete only
     };
     for (const auto& [id, namae] : cases) {
         SCOPED_TRACE(id);

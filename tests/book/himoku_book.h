@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../store/store_test_book.h"
 #include "book/category_ops.h"
 #include "book_invariants.h"
 #include "category_outline.h"
+#include "store_test_book.h"
 
 // Besides the fixed 雑支出 (1) その他 (2) · 雑収入 (3) その他 (4), in display
 // order: 食費 (10) 外食 11, 自炊 12 · 住居 (20) 家賃 21 · 給与 (30, income)

@@ -195,9 +195,7 @@ TEST_F(SubcategoryOpsTest, TheOnlySubcategoryTakesItsCategoryWithIt) {
 
 TEST_F(SubcategoryOpsTest, RenameTouchesOnlyTheName) {
     const std::pair<int64_t, const char*> cases[] = {
-        {13, "お菓子 \"甘い\""},
-        {2, "雑費"},  // fixed rows are refused by the delete only
-        {31, ""},     // an empty name is stored as an empty name
+        {13, "お菓子 \"甘い\""}, {2, "雑費"},  // fixed rows are refused by the delete only
     };
     for (const auto& [id, namae] : cases) {
         SCOPED_TRACE(id);

@@ -36,7 +36,8 @@ import sqlite3, sys
 print(sqlite3.connect(sys.argv[1]).execute("SELECT count(*) FROM Items").fetchone()[0])' "$1"
 }
 
-# The about box, opened from the Help menu by keyboard as a user would, shows
+# The about box, opened from the Help menu by keyboard as a user would and
+# titled in Japanese like the rest of the program, shows
 # the installed picture: its teal background is nowhere else on the screen.
 # The menu is tried again when a key went astray, and the box's pixels are
 # read again until it has been drawn.
@@ -45,7 +46,7 @@ about_shows_picture() {
     for attempt in 1 2 3; do
         xdotool windowfocus --sync "$main" key F10 Left Down Return
         about=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" \
-            --name '^About Tallendo$' | head -n 1) && break
+            --name '^Tallendo について$' | head -n 1) && break
         xdotool key Escape Escape
     done
     [ -n "$about" ] || { echo "  no about box" >&2; return 1; }

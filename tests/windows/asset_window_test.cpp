@@ -143,6 +143,18 @@ TEST_F(AssetWindowTest, ANewAssetIsStoredAsTypedAndListedAtOnce) {
     expect_book_consistent();
 }
 
+TEST_F(AssetWindowTest, ABlankNameIsRefusedAndNothingIsWritten) {
+    arrange_book();
+    open_window();
+    SetSisanProbe& w = open_asset_window();
+    w.txt_setsisan_name->ChangeValue(wxString::FromUTF8(" \u3000"));
+    w.txt_setsisan_kingaku->ChangeValue("100");
+    const std::vector<std::string> sisan = rows.rows("Sisan");
+    press_ok(kNoName);
+    EXPECT_EQ(rows.rows("Sisan"), sisan);
+    EXPECT_EQ(w.ltbl_sisan->GetItemCount(), 3);
+}
+
 struct AmountCase {
     const char* name;
     int mode;

@@ -273,12 +273,24 @@ TEST_F(CategoryWindowTest, NewIsRefusedBesideACategoryOfTheOtherKind) {
     HimokuProbe& h = open_category_window();
     const std::vector<std::string> before = categories();
     h.rbb_set_syubetu->SetSelection(1);  // income beside 食費
+    h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("臨時収入"));
     h.cmb_hvorder->SetSelection(2);
     wxTEST_DIALOG(click(h.btn_set_himoku_ok),
                   confirm(kConfirmHimoku, "指定の費目の新設を実行しますか？"),
                   expect_notice({"表示順序で指定された費目と処理する費目の支出か収入の種別が異なり"
                                  "ます。やり直してください。",
                                  "種別は同じもの同士でなければなりません"}));
+    EXPECT_EQ(categories(), before);
+}
+
+// Told before the question: a blank name never reaches the book.
+TEST_F(CategoryWindowTest, ABlankNameIsRefusedBeforeTheQuestion) {
+    arrange_book();
+    open_window();
+    HimokuProbe& h = open_category_window();
+    const std::vector<std::string> before = categories();
+    h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("\u3000 "));
+    wxTEST_DIALOG(click(h.btn_set_himoku_ok), expect_notice(kNoName));
     EXPECT_EQ(categories(), before);
 }
 

@@ -181,24 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryLoadTest,
 namespace {
 
 // Runs the event loop until `done` holds or a generous limit passes.
-template <typename Done>
-bool pump_until(Done done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return done();
-}
-
-void real_click(wxListCtrl* list, long row) {
+// Right of the hidden number column, inside the row.
+wxPoint row_point(wxListCtrl* list, long row) {
     wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, rect));
-    // Right of the hidden number column, inside the row.
-    const wxPoint inside(rect.x + 40, rect.y + rect.height / 2);
-    wxUIActionSimulator sim;
-    sim.MouseMove(list->ClientToScreen(inside));
-    wxYield();
-    sim.MouseClick();
+    list->GetItemRect(row, rect);
+    return wxPoint(rect.x + 40, rect.y + rect.height / 2);
 }
 
 // Rows clicked with the real mouse reach the same handlers, through the
@@ -210,12 +197,12 @@ TEST_F(EntryListTest, RealClicksOnRowsSelectTheAssetAndTheEntry) {
     f.Raise();
     ASSERT_TRUE(pump_until([&] { return f.IsShownOnScreen(); }));
 
-    real_click(f.tblSisan, 2);
+    real_click(f.tblSisan, row_point(f.tblSisan, 2));
     ASSERT_TRUE(pump_until([&] { return f.selectedSisanRowNoInTbl == 2; }));
     EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), "銀行 の 収支");
     ASSERT_EQ(f.tblItems->GetItemCount(), 1);
 
-    real_click(f.tblItems, 0);
+    real_click(f.tblItems, row_point(f.tblItems, 0));
     ASSERT_TRUE(pump_until([&] { return f.selectedItemRowNoInTbl == 0; }));
     EXPECT_EQ(f.rbtnBtype->GetSelection(), 2);
     EXPECT_EQ(f.cmbHimoku->GetSelection(), 0);  // 財布

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <memory>
@@ -94,6 +95,25 @@ inline void select_row(wxListCtrl* list, long row) {
     list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
+// For the few tests where the real input path matters: the toolkit's events
+// are let through until `done` holds, for some seconds at most.
+template <typename Done>
+bool pump_until(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// A real click with the mouse at a point of the window.
+inline void real_click(wxWindow* window, const wxPoint& inside) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(inside));
+    wxYield();
+    sim.MouseClick();
+}
+
 inline std::string cell(wxListCtrl* list, long row, int column) {
     return u8s(list->GetItemText(row, column));
 }
@@ -139,6 +159,10 @@ inline constexpr Notice kSameAsset{"資産移動の指定エラー", "移動元�
 inline constexpr Notice kNotANumber{"金額欄", "数字以外の文字が入っています。"};
 inline constexpr Notice kTooLarge{
     "金額欄", "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。"};
+
+// A new or changed asset, category or subcategory without a name.
+inline constexpr Notice kNoName{"名前を入力してください。空白だけの名前は使えません。",
+                                "名前がありません"};
 
 inline ExpectBox expect_notice(const Notice& n, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE()) {
