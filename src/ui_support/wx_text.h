@@ -16,3 +16,9 @@ wxString to_wx(const std::string& text);
 
 // The list rows' alternating background colours, "LIGHT BLUE" then "white".
 const char* list_row_colour_name(long row);
+
+class wxButton;
+
+// A button's new label, with its window laid out again, and widened where
+// needed, so that the button takes the width the label needs.
+void relabel(wxButton* button, const wxString& label);

@@ -105,27 +105,27 @@ void TallendofrmHimoku::set_himoku_operation_controls(int choice) {
     switch (choice) {
         case h_new:
             plt_set_enable(true, true, true, false, true);
-            btn_set_himoku_ok->SetLabel(u8("「新規」を実行"));
+            relabel(btn_set_himoku_ok, u8("「新規」を実行"));
             break;
         case h_delete:
             plt_set_enable(false, false, false, false, true);
-            btn_set_himoku_ok->SetLabel(u8("「削除」を実行"));
+            relabel(btn_set_himoku_ok, u8("「削除」を実行"));
             break;
         case h_rename:
             plt_set_enable(false, true, false, false, true);
-            btn_set_himoku_ok->SetLabel(u8("「名称変更」を実行"));
+            relabel(btn_set_himoku_ok, u8("「名称変更」を実行"));
             break;
         case h_reorder:
             plt_set_enable(false, false, true, false, true);
-            btn_set_himoku_ok->SetLabel(u8("「表示順序変更」を実行"));
+            relabel(btn_set_himoku_ok, u8("「表示順序変更」を実行"));
             break;
         case h_merge:
             plt_set_enable(false, false, false, true, true);
-            btn_set_himoku_ok->SetLabel(u8("「別費目への統合」を実行"));
+            relabel(btn_set_himoku_ok, u8("「別費目への統合」を実行"));
             break;
         default:
             plt_set_enable(false, false, false, false, false);
-            btn_set_himoku_ok->SetLabel("  ");
+            relabel(btn_set_himoku_ok, "  ");
             break;
     }
 }

@@ -47,7 +47,7 @@ void TallendofrmReportSisan::ltbl_report_sisanOnListItemSelected(wxListEvent& /*
     long long id = -1;
     ltbl_report_sisan->GetItemText(row, 1).ToLongLong(&id);
     selected_sisan_id = id;
-    btn_export_sisansheet->SetLabel(ltbl_report_sisan->GetItemText(row, 0) + u8(" のレポート作成"));
+    relabel(btn_export_sisansheet, ltbl_report_sisan->GetItemText(row, 0) + u8(" のレポート作成"));
 }
 
 void TallendofrmReportSisan::btn_export_sisansheetOnButtonClick(wxCommandEvent& /*event*/) {

@@ -68,7 +68,7 @@ void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
         }
         txt_setsisan_name->ChangeValue(wxEmptyString);
         txt_setsisan_kingaku->ChangeValue("0");
-        btn_setsisan_ok->SetLabel(u8("この新規作成を実行"));
+        relabel(btn_setsisan_ok, u8("この新規作成を実行"));
         return;
     }
     if (!selected_sisan) {
@@ -76,7 +76,7 @@ void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
         rbb_setsisan->SetSelection(mode_new);
         return;
     }
-    btn_setsisan_ok->SetLabel(u8(mode == mode_edit ? "この編集処理を実行" : "この削除処理を実行"));
+    relabel(btn_setsisan_ok, u8(mode == mode_edit ? "この編集処理を実行" : "この削除処理を実行"));
 }
 
 std::optional<int64_t> TallendofrmSetSisan::check_kingaku() {

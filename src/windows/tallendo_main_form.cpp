@@ -293,14 +293,14 @@ void TallendoForm::forget_selected_entry() {
 void TallendoForm::set_ok_label_new_if_edit_or_delete() {
     const wxString label = btnDataOk->GetLabel();
     if (label == u8(kLabelEditRegister) || label == u8(kLabelDelete)) {
-        btnDataOk->SetLabel(u8(kLabelNewRegister));
+        relabel(btnDataOk, u8(kLabelNewRegister));
     }
 }
 
 void TallendoForm::rbtnDtypeOnRadioBox(wxCommandEvent& /*event*/) {
     const int mode = rbtnDtype->GetSelection();
     if (mode == mode_new) {
-        btnDataOk->SetLabel(u8(kLabelNewRegister));
+        relabel(btnDataOk, u8(kLabelNewRegister));
         txtKingaku->ChangeValue("0");
         txtBikou->ChangeValue(wxEmptyString);
         if (selectedItemRowNoInTbl >= 0) {
@@ -316,7 +316,7 @@ void TallendoForm::rbtnDtypeOnRadioBox(wxCommandEvent& /*event*/) {
         set_ok_label_new_if_edit_or_delete();
         return;
     }
-    btnDataOk->SetLabel(u8(mode == mode_edit ? kLabelEditRegister : kLabelDelete));
+    relabel(btnDataOk, u8(mode == mode_edit ? kLabelEditRegister : kLabelDelete));
 }
 
 void TallendoForm::rbtnBtypeOnRadioBox(wxCommandEvent& /*event*/) {

@@ -276,6 +276,20 @@ TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndIsResetOnClose) {
     EXPECT_EQ(f.tblItems->GetItemCount(), 0);
 }
 
+// The button's label names the chosen asset: however long the name, the
+// button is laid out again to hold it.
+TEST_F(AssetReportTest, TheButtonGrowsToHoldTheChosenAssetsName) {
+    rows.asset(1, "財布", 0, 0);
+    rows.asset(2, "家族共用の生活費と子どもの学費をまとめた普通預金口座", 0, 0);
+    open_window();
+    ReportProbe& r = open_report_window();
+    const int before = r.btn_export_sisansheet->GetSize().x;
+    choose_row(2);
+    wxYield();
+    EXPECT_GT(r.btn_export_sisansheet->GetSize().x, before);
+    EXPECT_GE(r.btn_export_sisansheet->GetSize().x, r.btn_export_sisansheet->GetBestSize().x);
+}
+
 TEST_F(AssetReportTest, TheMenuCommandDisablesTheMainWindowAndOpensTheWindow) {
     arrange_book();
     MainFormProbe& f = open_window();
