@@ -71,8 +71,8 @@ bool find_sheet_group(const std::vector<pugi::xml_node>& variants,
                       size_t& group_end) {
     size_t offset = 0;
     for (size_t i = 0; i < variants.size(); i += 2) {
-        const std::string heading = variants[i].first_child().text().get();
-        auto count = variants[i + 1].first_child();
+        const std::string heading = first_element(variants[i]).text().get();
+        auto count = first_element(variants[i + 1]);
         const size_t n = static_cast<size_t>(std::max(0, count.text().as_int()));
         bool same_titles = n == before.size() && offset + n <= titles.size();
         for (size_t k = 0; same_titles && k < n; ++k) {

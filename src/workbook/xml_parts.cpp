@@ -88,13 +88,18 @@ bool is_relationship_type(const std::string& type, const std::string& kind) {
 }
 
 bool load_xml(pugi::xml_document& doc, const std::string& bytes) {
+    // Comments and processing instructions are kept: the part is written
+    // back whole, and what another program noted in it is not ours to drop.
     const auto result =
         doc.load_buffer(bytes.data(), bytes.size(),
-                        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata);
+                        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata |
+                            pugi::parse_comments | pugi::parse_pi);
     if (!result || !doc.document_element()) return false;
-    // Saved back as UTF-8 whatever it was read as, so the declaration must agree.
+    // Saved back as UTF-8 whatever it was read as, so the declaration of a
+    // part in another encoding must say so; a UTF-8 one stays as it was.
     auto declaration = doc.first_child();
-    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding")) {
+    if (result.encoding != pugi::encoding_utf8 && declaration.type() == pugi::node_declaration &&
+        declaration.attribute("encoding")) {
         declaration.attribute("encoding").set_value("UTF-8");
     }
     return true;
@@ -119,6 +124,13 @@ std::string prefix_of(const char* qualified) {
 pugi::xml_node child_named(pugi::xml_node parent, const char* local) {
     for (auto child : parent.children()) {
         if (child.type() == pugi::node_element && local_name(child.name()) == local) return child;
+    }
+    return {};
+}
+
+pugi::xml_node first_element(pugi::xml_node parent) {
+    for (auto child : parent.children()) {
+        if (child.type() == pugi::node_element) return child;
     }
     return {};
 }

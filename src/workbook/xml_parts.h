@@ -33,6 +33,8 @@ std::string save_xml(const pugi::xml_document& doc);
 std::string local_name(const char* qualified);
 std::string prefix_of(const char* qualified);  // "x:sheet" → "x:", "sheet" → ""
 pugi::xml_node child_named(pugi::xml_node parent, const char* local);
+// The first child that is an element: comments may come before it.
+pugi::xml_node first_element(pugi::xml_node parent);
 // The namespace `prefix` (without colon, empty for the default) means at `node`.
 std::string namespace_at(pugi::xml_node node, const std::string& prefix);
 std::string element_namespace(pugi::xml_node node);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -374,4 +375,58 @@ std::string package_problems(const TempFolder& folder, const std::string& path) 
     std::string out = run_python(folder, kConsistencyScript, {path});
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+}
+
+ZipEntries read_entries(const std::string& path) {
+    ZipEntries out;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
+    if (zip == nullptr) {
+        ADD_FAILURE() << "cannot open " << path;
+        return out;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t info;
+        zip_file_t* file = zip_fopen_index(zip, index, 0);
+        if (zip_stat_index(zip, index, 0, &info) != 0 || file == nullptr) {
+            ADD_FAILURE() << "cannot read entry " << i << " of " << path;
+            break;
+        }
+        std::string bytes(info.size, '\0');
+        if (zip_fread(file, bytes.data(), bytes.size()) != static_cast<zip_int64_t>(info.size))
+            ADD_FAILURE() << "short entry " << info.name;
+        zip_fclose(file);
+        out.emplace_back(info.name, bytes);
+    }
+    zip_discard(zip);
+    return out;
+}
+
+void write_entries(const std::string& path, const ZipEntries& parts) {
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(zip, nullptr) << path;
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        // The fastest level: some fixtures hold tens of megabytes.
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    }
+    ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
+}
+
+std::string& entry_text(ZipEntries& parts, const std::string& name) {
+    for (auto& [entry, bytes] : parts) {
+        if (entry == name) return bytes;
+    }
+    return parts.emplace_back(name, std::string()).second;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << from << " in " << text.substr(0, 200);
+        return text;
+    }
+    return text.replace(at, from.size(), to);
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TempFolder {
@@ -45,3 +46,14 @@ std::map<std::string, std::string> entry_hashes(const TempFolder& folder, const 
 // Empty when content types, workbook, its relationships and app.xml agree;
 // otherwise the problems found.
 std::string package_problems(const TempFolder& folder, const std::string& path);
+
+// The entries of a package, name and bytes, in the order they are stored.
+using ZipEntries = std::vector<std::pair<std::string, std::string>>;
+// Read and written with libzip, so that a test can make a small malformed
+// workbook from a sound one by changing a part's text.
+ZipEntries read_entries(const std::string& path);
+void write_entries(const std::string& path, const ZipEntries& parts);
+// The part named `name`, added empty when there is none.
+std::string& entry_text(ZipEntries& parts, const std::string& name);
+// `text` with the first `from` replaced by `to`; a test fails when there is none.
+std::string replaced(std::string text, const std::string& from, const std::string& to);
