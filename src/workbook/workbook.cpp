@@ -10,6 +10,7 @@
 #include <set>
 
 #include "text/text_rules.h"
+#include "workbook/ids.h"
 #include "workbook/messages.h"
 #include "workbook/package.h"
 #include "workbook/part_names.h"
@@ -124,6 +125,7 @@ struct Workbook::Impl {
     bool app_changed = false;
 
     std::vector<std::string> names;
+    IdRange sheet_ids{1, 65534};       // what spreadsheet programs accept
     std::set<std::string> used_parts;  // lower case, with the leading slash dropped
     std::deque<NewSheet> added;
 
@@ -137,7 +139,7 @@ struct Workbook::Impl {
     void read_app_properties(const PackageReader& package);
     std::string free_part(const std::string& folder, const std::string& stem) const;
     std::string free_relationship_id(const pugi::xml_document& rels) const;
-    int free_sheet_id() const;
+    uint32_t free_sheet_id();
     std::string relationships_prefix(pugi::xml_node sheet);
     void list_in_app_properties(const std::string& sheet_name);
     int add_date_style(pugi::xml_document& rels, pugi::xml_document& types,
@@ -202,8 +204,9 @@ void Workbook::Impl::read_workbook_part(const PackageReader& package) {
     sheets = child_named(root, "sheets");
     if (!sheets) not_workbook();
     for (auto sheet : sheets.children()) {
-        if (local_name(sheet.name()) == "sheet")
-            names.emplace_back(sheet.attribute("name").value());
+        if (local_name(sheet.name()) != "sheet") continue;
+        names.emplace_back(sheet.attribute("name").value());
+        sheet_ids.take(sheet.attribute("sheetId").value());
     }
     if (auto properties = child_named(root, "workbookPr")) {
         const std::string value = properties.attribute("date1904").value();
@@ -267,17 +270,10 @@ std::string Workbook::Impl::free_relationship_id(const pugi::xml_document& rels)
     }
 }
 
-int Workbook::Impl::free_sheet_id() const {
-    std::set<long long> ids;
-    for (auto sheet : sheets.children()) {
-        if (local_name(sheet.name()) == "sheet") ids.insert(sheet.attribute("sheetId").as_llong());
-    }
-    const long long next = ids.empty() ? 1 : *ids.rbegin() + 1;
-    if (next >= 1 && next <= 65534) return static_cast<int>(next);
-    for (int id = 1; id <= 65534; ++id) {
-        if (!ids.count(id)) return id;
-    }
-    throw WorkbookError(name + " にはこれ以上シートを追加できません。");
+uint32_t Workbook::Impl::free_sheet_id() {
+    const auto id = sheet_ids.next();
+    if (!id) throw WorkbookError(name + " にはこれ以上シートを追加できません。");
+    return *id;
 }
 
 // The prefix that means the relationships namespace at the new <sheet>; the
@@ -340,9 +336,10 @@ int Workbook::Impl::add_date_style(pugi::xml_document& rels, pugi::xml_document&
         part = declare_styles_part(rels, types);
         load_xml(styles, minimal_styles_xml(vocabulary.main_ns()));
     }
-    const int date_style = append_date_style(styles);
+    const auto date_style = append_date_style(styles);
+    if (!date_style) throw WorkbookError(name + " にはこれ以上表示形式を追加できません。");
     changes.push_back({part, save_xml(styles)});
-    return date_style;
+    return *date_style;
 }
 
 // A new styles part, named and declared in `rels` and `types`.
@@ -382,11 +379,11 @@ std::vector<std::string> Workbook::sheet_names() const {
 
 std::string Workbook::add_sheet(const std::string& requested) {
     Impl& w = *impl_;
+    const uint32_t sheet_id = w.free_sheet_id();
     const std::string name = make_sheet_name(requested, w.names);
     const std::string folder = folder_of(w.workbook_part);
     const std::string part = w.free_part(folder + "worksheets/", "sheet");
     const std::string id = w.free_relationship_id(w.rels_doc);
-    const int sheet_id = w.free_sheet_id();
 
     // Plain relative form: one reader failed on targets starting with "./".
     add_relationship(w.rels_doc.document_element(), id, w.vocabulary.relationship_type("worksheet"),
@@ -400,6 +397,7 @@ std::string Workbook::add_sheet(const std::string& requested) {
     sheet.append_attribute((prefix + ":id").c_str()) = id.c_str();
 
     w.names.push_back(name);
+    w.sheet_ids.take(sheet_id);
     w.used_parts.insert(lower_ascii(part));
     w.added.push_back({part, {}});
     w.list_in_app_properties(name);

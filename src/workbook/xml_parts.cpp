@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "workbook/ids.h"
+
 namespace workbook_detail {
 namespace {
 
@@ -25,19 +27,29 @@ int count_children(pugi::xml_node parent, const char* local) {
     return n;
 }
 
-// The number format of the short date, appended to the stylesheet; its id.
-int append_date_format(pugi::xml_node sheet, const std::string& prefix) {
-    // numFmts comes first in a stylesheet; custom formats start at 164.
+// Number format ids are shared by the stylesheet's list and the formats of
+// its conditional styles, so every numFmt in it takes one.
+struct FormatIds : pugi::xml_tree_walker {
+    IdRange ids{164, 65535};  // custom formats start at 164; Office reads up to 65535
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_element && local_name(node.name()) == "numFmt")
+            ids.take(node.attribute("numFmtId").value());
+        return true;
+    }
+};
+
+// The number format of the short date, appended to the stylesheet; its id,
+// or nullopt when no id is free.
+std::optional<uint32_t> append_date_format(pugi::xml_node sheet, const std::string& prefix) {
+    FormatIds taken;
+    sheet.traverse(taken);
+    const auto id = taken.ids.next();
+    if (!id) return std::nullopt;
+    // numFmts comes first in a stylesheet.
     auto formats = child_named(sheet, "numFmts");
     if (!formats) formats = sheet.prepend_child((prefix + "numFmts").c_str());
-    int id = 163;
-    for (auto format : formats.children()) {
-        if (local_name(format.name()) == "numFmt")
-            id = std::max(id, format.attribute("numFmtId").as_int());
-    }
-    ++id;
     auto format = append_like(formats, "numFmt");
-    format.append_attribute("numFmtId") = id;
+    format.append_attribute("numFmtId") = *id;
     // The same look on every machine, unlike the locale-dependent format 14.
     format.append_attribute("formatCode") = "yyyy/m/d";
     formats.remove_attribute("count");
@@ -153,13 +165,14 @@ pugi::xml_node append_like(pugi::xml_node parent, const char* local) {
     return parent.append_child((prefix_of(parent.name()) + local).c_str());
 }
 
-int append_date_style(pugi::xml_document& styles) {
+std::optional<int> append_date_style(pugi::xml_document& styles) {
     auto sheet = styles.document_element();
     const std::string prefix = prefix_of(sheet.name());
-    const int id = append_date_format(sheet, prefix);
+    const auto id = append_date_format(sheet, prefix);
+    if (!id) return std::nullopt;
     auto xfs = cell_formats(sheet, prefix);
     auto xf = append_like(xfs, "xf");
-    xf.append_attribute("numFmtId") = id;
+    xf.append_attribute("numFmtId") = *id;
     for (const char* a : {"fontId", "fillId", "borderId", "xfId"}) xf.append_attribute(a) = 0;
     xf.append_attribute("applyNumberFormat") = 1;
     const int total = count_children(xfs, "xf");

@@ -63,4 +63,49 @@ TEST(WorkbookSheetNames, InvalidOrTakenNamesBecomeValidUniqueOnes) {
     EXPECT_THAT(Workbook(path).sheet_names(), ElementsAreArray(expected_names));
 }
 
+// The new sheet's id follows the largest one spreadsheet programs accept;
+// ids they would not, and texts that are no number, never lead it astray.
+TEST(WorkbookSheetIds, TheNewSheetTakesAFreeIdInRange) {
+    const struct {
+        std::vector<std::string> ids;
+        std::string expected;  // the new sheet's id, or the refusal
+    } cases[] = {
+        {{"1", "9223372036854775807"}, "2"},
+        {{"5", "9223372036854775807"}, "6"},
+        {{"5", "70000", "4294967297"}, "6"},
+        {{"1", "2", "abc", "-5", "", "99999999999999999999999"}, "3"},
+        {{" 1 ", "+3"}, "4"},
+        {{"65534", "2"}, "1"},
+        {{"65534", "1", "2"}, "3"},
+    };
+    for (const auto& c : cases) {
+        std::string sheets;
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            sheets += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + c.ids[i] +
+                      "\" r:id=\"rId1\"/>";
+        }
+        SCOPED_TRACE(sheets);
+        TempFolder folder;
+        const std::string path = folder.file("Tallendo.xlsx");
+        create_empty_workbook(path);
+        ZipEntries parts = read_entries(path);
+        std::string& workbook = entry_text(parts, "xl/workbook.xml");
+        workbook =
+            replaced(workbook, "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>", sheets);
+        write_entries(path, parts);
+        {
+            Workbook book(path);
+            book.add_sheet("新");
+            book.save(path);
+        }
+        EXPECT_EQ(run_python(
+                      folder,
+                      "import sys, zipfile, xml.etree.ElementTree as ET\n"
+                      "book = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml'))\n"
+                      "print(book.find('{*}sheets')[-1].get('sheetId'))\n",
+                      {path}),
+                  c.expected + "\n");
+    }
+}
+
 }  // namespace

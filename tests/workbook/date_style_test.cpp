@@ -1,0 +1,116 @@
+// The cell format of date cells: one the workbook already has when it shows
+// a date and nothing more, else one added, once, however often it is exported.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "workbook/workbook.h"
+#include "workbook_test_support.h"
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+
+namespace {
+
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A stylesheet with two fonts and three fills to point at, the number
+// formats `formats` and the cell formats `xfs` after the default one.
+std::string stylesheet(const std::string& formats, const std::string& xfs) {
+    size_t count = 1;
+    for (size_t at = 0; (at = xfs.find("<xf ", at)) != std::string::npos; ++at) ++count;
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
+           "<styleSheet xmlns=\"" + kMain + "\">" +
+           (formats.empty() ? "" : "<numFmts>" + formats + "</numFmts>") +
+           "<fonts count=\"2\"><font><sz val=\"11\"/></font><font><b/><sz val=\"11\"/></font>"
+           "</fonts><fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill><fill><patternFill "
+           "patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/></patternFill></fill></fills>"
+           "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+           "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"" +
+           std::to_string(count) +
+           "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>" + xfs +
+           "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+           "builtinId=\"0\"/></cellStyles></styleSheet>";
+}
+
+std::string format(const std::string& id, const std::string& code) {
+    return "<numFmt numFmtId=\"" + id + "\" formatCode=\"" + code + "\"/>";
+}
+
+// The number formats and cell formats the saved stylesheet holds, then for
+// each exported sheet the cell format of its date cell, that format's
+// number format and its code ("-" for a built-in one).
+const char* kStylesReport = R"PY(
+import sys, zipfile, xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+styles = ET.fromstring(z.read('xl/styles.xml'))
+formats = styles.find('{*}numFmts')
+formats = [] if formats is None else list(formats)
+xfs = list(styles.find('{*}cellXfs'))
+out = [str(len(formats)), str(len(xfs))]
+for part in sys.argv[2:]:
+    cell = ET.fromstring(z.read(part)).find('{*}sheetData/{*}row/{*}c')
+    xf = xfs[int(cell.get('s'))]
+    codes = [f.get('formatCode') for f in formats if f.get('numFmtId') == xf.get('numFmtId')]
+    out.append('%s:%s:%s' % (cell.get('s'), xf.get('numFmtId'), codes[0] if codes else '-'))
+print(' '.join(out))
+)PY";
+
+void export_dates(const std::string& path, const std::string& sheet) {
+    Workbook book(path);
+    book.add_sheet(sheet);
+    book.write_date(1, 1, 2024, 2, 29);
+    book.save(path);
+}
+
+// Ids other programs wrote, however odd, never lead to an id out of the
+// range or to one already taken.
+TEST(WorkbookDateStyle, TheNewNumberFormatTakesAFreeIdInRange) {
+    const std::string code = "0.0";
+    std::string full;
+    for (int id = 164; id <= 65535; ++id) full += format(std::to_string(id), code);
+    const struct {
+        const char* label;
+        std::string formats, dxfs;
+        std::string expected;  // the date cell's numFmtId, or the refusal
+    } cases[] = {
+        {"none", "", "", "164"},
+        {"the largest plus one", format("200", code), "", "201"},
+        {"the largest int", format("200", code) + format("2147483647", code), "", "201"},
+        {"beyond 32 bits", format("4294967460", code), "", "164"},
+        {"the last one Office reads", format("65535", code) + format("164", code), "", "165"},
+        {"no numbers", format("abc", code) + format("-1", code) + format("", code), "", "164"},
+        {"beyond 64 bits", format("99999999999999999999", code), "", "164"},
+        {"taken by a conditional style", "",
+         "<dxfs count=\"1\"><dxf>" + format("164", code) + "</dxf></dxfs>", "165"},
+        {"every one taken", full, "", "Tallendo.xlsx にはこれ以上表示形式を追加できません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::string path = folder.file("Tallendo.xlsx");
+        create_empty_workbook(path);
+        ZipEntries parts = read_entries(path);
+        entry_text(parts, "xl/styles.xml") =
+            replaced(stylesheet(c.formats, ""), "</cellStyles>", "</cellStyles>" + c.dxfs);
+        write_entries(path, parts);
+        const std::string before = file_bytes(path);
+        try {
+            export_dates(path, "日付");
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.what(), c.expected);
+            EXPECT_EQ(file_bytes(path), before);
+            EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
+            continue;
+        }
+        const std::string report =
+            run_python(folder, kStylesReport, {path, "xl/worksheets/sheet2.xml"});
+        EXPECT_THAT(report, EndsWith(" 1:" + c.expected + ":yyyy/m/d\n"));
+    }
+}
+
+}  // namespace
