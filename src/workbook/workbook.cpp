@@ -336,10 +336,11 @@ int Workbook::Impl::add_date_style(pugi::xml_document& rels, pugi::xml_document&
         part = declare_styles_part(rels, types);
         load_xml(styles, minimal_styles_xml(vocabulary.main_ns()));
     }
-    const auto date_style = append_date_style(styles);
-    if (!date_style) throw WorkbookError(name + " にはこれ以上表示形式を追加できません。");
-    changes.push_back({part, save_xml(styles)});
-    return *date_style;
+    const auto style = date_style(styles);
+    if (!style) throw WorkbookError(name + " にはこれ以上表示形式を追加できません。");
+    // A stylesheet that already has one is carried over as it is.
+    if (style->added || part != styles_part) changes.push_back({part, save_xml(styles)});
+    return style->index;
 }
 
 // A new styles part, named and declared in `rels` and `types`.

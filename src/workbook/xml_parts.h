@@ -43,9 +43,14 @@ std::string element_namespace(pugi::xml_node node);
 // A new element named like its siblings: `parent`'s prefix and `local`.
 pugi::xml_node append_like(pugi::xml_node parent, const char* local);
 
-// The cellXfs index of a short-date style appended to a stylesheet;
-// nullopt when it has no number format id left for it.
-std::optional<int> append_date_style(pugi::xml_document& styles);
+// The cell format of date cells in a stylesheet.
+struct DateStyle {
+    int index;   // in cellXfs
+    bool added;  // false when the stylesheet had one that fits
+};
+// One the stylesheet has that shows nothing but a short date, else one
+// appended to it; nullopt when it has no number format id left for one.
+std::optional<DateStyle> date_style(pugi::xml_document& styles);
 // A stylesheet with just what programs need: one font, the two required
 // fills, one border, the default cell formats and the normal cell style.
 std::string minimal_styles_xml(const std::string& main_ns);

@@ -37,6 +37,17 @@ std::string stylesheet(const std::string& formats, const std::string& xfs) {
            "builtinId=\"0\"/></cellStyles></styleSheet>";
 }
 
+// A plain cell format showing number format `id`, with `extra` attributes
+// and `children`.
+std::string date_xf(const std::string& id, const std::string& extra = "",
+                    const std::string& children = "") {
+    const std::string head = "<xf numFmtId=\"" + id +
+                             "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                             "applyNumberFormat=\"1\"" +
+                             (extra.empty() ? "" : " " + extra);
+    return children.empty() ? head + "/>" : head + ">" + children + "</xf>";
+}
+
 std::string format(const std::string& id, const std::string& code) {
     return "<numFmt numFmtId=\"" + id + "\" formatCode=\"" + code + "\"/>";
 }
@@ -65,6 +76,67 @@ void export_dates(const std::string& path, const std::string& sheet) {
     book.add_sheet(sheet);
     book.write_date(1, 1, 2024, 2, 29);
     book.save(path);
+}
+
+TEST(WorkbookDateStyle, ReusesAFittingCellFormatAndAddsOneOnlyOnce) {
+    const std::string ours = date_xf("164");
+    const struct {
+        const char* label;
+        std::string formats, xfs;
+        // numFmts, cellXfs, then each export's style:numFmtId:code
+        std::string after_two_exports;
+    } cases[] = {
+        {"none yet", "", "", "1 2 1:164:yyyy/m/d 1:164:yyyy/m/d"},
+        {"ours from an earlier export", format("164", "yyyy/m/d"), ours,
+         "1 2 1:164:yyyy/m/d 1:164:yyyy/m/d"},
+        {"ours, written with false flags", format("170", "yyyy/m/d"),
+         date_xf("170", "pivotButton=\"0\" quotePrefix=\"0\""),
+         "1 2 1:170:yyyy/m/d 1:170:yyyy/m/d"},
+        {"built-in short date", "", date_xf("14"), "0 2 1:14:- 1:14:-"},
+        {"ours before the built-in one", format("164", "yyyy/m/d"), date_xf("14") + ours,
+         "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
+        {"short date in bold", "", "<xf numFmtId=\"14\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/>",
+         "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
+        {"ours on a yellow fill", format("170", "yyyy/m/d"),
+         "<xf numFmtId=\"170\" fontId=\"0\" fillId=\"2\" borderId=\"0\" xfId=\"0\"/>",
+         "1 3 2:170:yyyy/m/d 2:170:yyyy/m/d"},
+        {"ours centred", format("164", "yyyy/m/d"),
+         date_xf("164", "applyAlignment=\"1\"", "<alignment horizontal=\"center\"/>"),
+         "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
+        {"ours with a quote prefix", format("164", "yyyy/m/d"), date_xf("164", "quotePrefix=\"1\""),
+         "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
+        {"14 made a number by the workbook", format("14", "0.00"), date_xf("14"),
+         "2 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::string path = folder.file("Tallendo.xlsx");
+        create_empty_workbook(path);
+        ZipEntries parts = read_entries(path);
+        entry_text(parts, "xl/styles.xml") = stylesheet(c.formats, c.xfs);
+        write_entries(path, parts);
+
+        const auto saved_styles = [&path] {
+            ZipEntries saved = read_entries(path);
+            return entry_text(saved, "xl/styles.xml");
+        };
+        export_dates(path, "一回目");
+        const std::string styles_after_one = saved_styles();
+        export_dates(path, "二回目");
+        // The second export finds the first one's format: the stylesheet is not rewritten.
+        EXPECT_EQ(saved_styles(), styles_after_one);
+        EXPECT_EQ(run_python(folder, kStylesReport,
+                             {path, "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml"}),
+                  c.after_two_exports + "\n");
+        const auto dump = dump_workbook(folder, path);
+        for (const std::string sheet : {"一回目", "二回目"}) {
+            EXPECT_THAT(
+                sheet_lines(dump, sheet),
+                ElementsAre("sheet " + sheet, "A1 datetime datetime.datetime(2024, 2, 29, 0, 0)"));
+        }
+        EXPECT_EQ(package_problems(folder, path), "");
+    }
 }
 
 // Ids other programs wrote, however odd, never lead to an id out of the
