@@ -60,6 +60,12 @@ void fail_not_workbook(const std::string& name) {
     throw WorkbookError(name + " は Excel のブック（.xlsx）ではありません。");
 }
 
+void fail_too_large(const std::string& name) {
+    throw WorkbookError(name +
+                        " を読み込めませんでした（ブックの中に、展開すると 64 MB "
+                        "を超える部分があります）。");
+}
+
 void fail_unreadable(const std::string& name, int error_number) {
     throw WorkbookError(name + " を読み込めませんでした（" + reason_for(error_number) + "）。");
 }

@@ -77,4 +77,42 @@ TEST(WorkbookOpen, RefusesWhatIsNotAWorkbookWithoutTouchingIt) {
     }
 }
 
+// A small file whose parts inflate to gigabytes would take the memory and
+// minutes of the machine: a part read to be parsed is refused past 64 MB,
+// whether its header says so or it only turns out so while inflating.
+TEST(WorkbookOpen, RefusesAnEntryThatInflatesBeyondTheLimit) {
+    const std::string too_large = std::string(64 << 20, ' ') + "<";
+    const struct {
+        const char* part;
+        bool declared;  // the header says 2 GiB; else it says 1000 bytes and lies
+    } cases[] = {
+        {"[Content_Types].xml", true}, {"[Content_Types].xml", false}, {"xl/workbook.xml", true},
+        {"xl/workbook.xml", false},    {"xl/styles.xml", true},        {"xl/styles.xml", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + (c.declared ? " declared" : " inflated"));
+        TempFolder folder;
+        const std::string path = folder.file("Tallendo.xlsx");
+        create_empty_workbook(path);
+        ZipEntries parts = read_entries(path);
+        if (!c.declared) entry_text(parts, c.part) = too_large;
+        write_entries(path, parts);
+        declare_size(path, c.part, c.declared ? 0x80000000u : 1000u);
+        const std::string before = file_bytes(path);
+        try {
+            Workbook book(path);
+            book.add_sheet("日付");
+            book.write_date(1, 1, 2024, 5, 1);
+            book.save(path);
+            ADD_FAILURE() << "saved";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Tallendo.xlsx を読み込めませんでした（ブックの中に、展開すると 64 MB "
+                      "を超える部分があります）。");
+        }
+        EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
+    }
+}
+
 }  // namespace

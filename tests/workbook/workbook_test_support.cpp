@@ -430,3 +430,35 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     }
     return text.replace(at, from.size(), to);
 }
+
+namespace {
+
+uint32_t get_le(const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void put_le32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+}  // namespace
+
+void declare_size(const std::string& path, const std::string& part, uint32_t size) {
+    std::string bytes = file_bytes(path);
+    const size_t end = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    bool found = false;
+    for (size_t at = get_le(bytes, end + 16, 4); bytes.compare(at, 4, "PK\x01\x02") == 0;
+         at +=
+         46 + get_le(bytes, at + 28, 2) + get_le(bytes, at + 30, 2) + get_le(bytes, at + 32, 2)) {
+        if (bytes.compare(at + 46, get_le(bytes, at + 28, 2), part) != 0) continue;
+        put_le32(bytes, at + 24, size);
+        put_le32(bytes, get_le(bytes, at + 42, 4) + 22, size);
+        found = true;
+    }
+    ASSERT_TRUE(found) << part;
+    write_file(path, bytes);
+}

@@ -2,6 +2,7 @@
 // reader of what the workbook layer writes.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -57,3 +58,6 @@ void write_entries(const std::string& path, const ZipEntries& parts);
 std::string& entry_text(ZipEntries& parts, const std::string& name);
 // `text` with the first `from` replaced by `to`; a test fails when there is none.
 std::string replaced(std::string text, const std::string& from, const std::string& to);
+// Makes the zip at `path` say, in its directory and in the entry's own
+// header, that `part` inflates to `size` bytes, whatever it holds.
+void declare_size(const std::string& path, const std::string& part, uint32_t size);
