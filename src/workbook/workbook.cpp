@@ -127,9 +127,11 @@ struct Workbook::Impl {
     std::vector<std::string> names;
     IdRange sheet_ids{1, 65534};       // what spreadsheet programs accept
     std::set<std::string> used_parts;  // lower case, with the leading slash dropped
+    PackageRoles roles;
     std::deque<NewSheet> added;
 
     [[noreturn]] void not_workbook() const { fail_not_workbook(name); }
+    void claim(const std::string& part, PackageRoles::Role role);
 
     void open(const std::string& path);
     void refuse_compound_file() const;
@@ -189,6 +191,10 @@ void Workbook::Impl::find_main_parts(const PackageReader& package) {
             app_part = target;
         }
     }
+    claim(kContentTypesEntry, PackageRoles::Role::content_types);
+    claim("_rels/.rels", PackageRoles::Role::relationships);
+    claim(workbook_part, PackageRoles::Role::workbook);
+    claim(app_part, PackageRoles::Role::properties);
 }
 
 // The vocabulary, the sheets and the date system.
@@ -225,13 +231,26 @@ void Workbook::Impl::read_workbook_relationships(const PackageReader& package) {
                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
     }
+    claim(rels_part, PackageRoles::Role::relationships);
     for (auto rel : rels_doc.document_element().children()) {
-        if (is_relationship_type(rel.attribute("Type").value(), "styles")) {
-            const std::string target =
-                resolve_target(workbook_part, rel.attribute("Target").value());
-            if (package.has(target)) styles_part = package.stored_name(target);
+        if (std::string(rel.attribute("TargetMode").value()) == "External") continue;
+        const std::string target = resolve_target(workbook_part, rel.attribute("Target").value());
+        if (!is_relationship_type(rel.attribute("Type").value(), "styles")) {
+            claim(target, PackageRoles::Role::related);
+        } else if (package.has(target)) {
+            styles_part = package.stored_name(target);
+            claim(styles_part, PackageRoles::Role::styles);
         }
     }
+}
+
+// A part given two roles would be written twice, or written as one thing and
+// read as another: such a workbook is refused before anything is written.
+void Workbook::Impl::claim(const std::string& part, PackageRoles::Role role) {
+    if (part.empty() || roles.claim(part, role)) return;
+    throw WorkbookError(name +
+                        " は壊れているため書き出せません（ブックの中の同じ部分が"
+                        "二つの役割に使われています）。");
 }
 
 // Optional; when it cannot be read it is carried over untouched.
@@ -254,7 +273,7 @@ std::string Workbook::Impl::free_part(const std::string& folder, const std::stri
     for (int n = 1;; ++n) {
         const std::string candidate = folder + stem + std::to_string(n) + ".xml";
         const std::string key = lower_ascii(candidate);
-        if (!used_parts.count(key) && !declared.count(key)) return candidate;
+        if (!used_parts.count(key) && !declared.count(key) && !roles.claimed(key)) return candidate;
     }
 }
 
@@ -349,7 +368,8 @@ std::string Workbook::Impl::declare_styles_part(pugi::xml_document& rels,
     const std::string folder = folder_of(workbook_part);
     // The usual name when free: some readers look for it there.
     std::string part = folder + "styles.xml";
-    if (used_parts.count(lower_ascii(part))) part = free_part(folder, "styles");
+    if (used_parts.count(lower_ascii(part)) || roles.claimed(part))
+        part = free_part(folder, "styles");
     add_relationship(rels.document_element(), free_relationship_id(rels),
                      vocabulary.relationship_type("styles"), part.substr(folder.size()));
     declare_content_type(types.document_element(), part, kStylesContentType);
@@ -400,6 +420,7 @@ std::string Workbook::add_sheet(const std::string& requested) {
     w.names.push_back(name);
     w.sheet_ids.take(sheet_id);
     w.used_parts.insert(lower_ascii(part));
+    w.claim(part, PackageRoles::Role::added);
     w.added.push_back({part, {}});
     w.list_in_app_properties(name);
     return name;

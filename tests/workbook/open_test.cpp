@@ -77,6 +77,54 @@ TEST(WorkbookOpen, RefusesWhatIsNotAWorkbookWithoutTouchingIt) {
     }
 }
 
+// Relationships that make one part play two roles: the date style would be
+// written into the workbook, its relationships or the content types, and
+// then overwritten by them, leaving the date cells a style that is not there.
+TEST(WorkbookOpen, RefusesAnEntryWithTwoRolesWithoutTouchingTheFile) {
+    const struct {
+        const char* part;  // where a target is changed
+        std::string from, to;
+    } cases[] = {
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"workbook.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"WORKBOOK.XML\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"/[Content_Types].xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"",
+         "Target=\"../%5BContent_Types%5D.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"",
+         "Target=\"_rels/workbook.xml.rels\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"../_rels/.rels\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"worksheets/sheet1.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"../docProps/app.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"worksheets/sheet1.xml\"",
+         "Target=\"workbook.xml\""},
+        {"_rels/.rels", "Target=\"xl/workbook.xml\"", "Target=\"[Content_Types].xml\""},
+        {"_rels/.rels", "Target=\"docProps/app.xml\"", "Target=\"xl/workbook.xml\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ": " + c.from + " → " + c.to);
+        TempFolder folder;
+        const std::string path = folder.file("Tallendo.xlsx");
+        create_empty_workbook(path);
+        ZipEntries parts = read_entries(path);
+        entry_text(parts, c.part) = replaced(entry_text(parts, c.part), c.from, c.to);
+        write_entries(path, parts);
+        const std::string before = file_bytes(path);
+        try {
+            Workbook book(path);
+            book.add_sheet("日付");
+            book.write_date(1, 1, 2024, 5, 1);
+            book.save(path);
+            ADD_FAILURE() << "saved";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Tallendo.xlsx は壊れているため書き出せません（ブックの中の同じ部分が"
+                      "二つの役割に使われています）。");
+        }
+        EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
+    }
+}
+
 // A small file whose parts inflate to gigabytes would take the memory and
 // minutes of the machine: a part read to be parsed is refused past 64 MB,
 // whether its header says so or it only turns out so while inflating.
