@@ -2,12 +2,35 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "workbook/workbook.h"
 #include "workbook_test_support.h"
 
 using ::testing::ElementsAreArray;
 
 namespace {
+
+constexpr const char* kWorksheetType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr const char* kWorksheetContentType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+// The number of sheets and of their titles in the document properties, then
+// of the sheets after the first 70,000 the first and the last two: name, id,
+// and the part their relationship leads to.
+const char* kLastSheetsReport = R"PY(
+import sys, zipfile, xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+sheets = ET.fromstring(z.read('xl/workbook.xml')).find('{*}sheets')
+rels = {r.get('Id'): r.get('Target') for r in ET.fromstring(z.read('xl/_rels/workbook.xml.rels'))}
+titles = ET.fromstring(z.read('docProps/app.xml')).find('{*}TitlesOfParts/{*}vector')
+print(len(sheets), 'sheets,', len(titles), 'titles')
+added = list(sheets)[70000:]
+for sheet in added[:1] + added[-2:]:
+    rid = [v for k, v in sheet.attrib.items() if k.endswith('}id')][0]
+    print(sheet.get('name'), sheet.get('sheetId'), 'xl/' + rels[rid])
+)PY";
 
 TEST(WorkbookSheetNames, InvalidOrTakenNamesBecomeValidUniqueOnes) {
     TempFolder folder;
@@ -106,6 +129,74 @@ TEST(WorkbookSheetIds, TheNewSheetTakesAFreeIdInRange) {
                       {path}),
                   c.expected + "\n");
     }
+}
+
+// A workbook of `count` sheets named "Sheet", "Sheet (2)" … "Sheet (count)",
+// each with its relationship, content type and title in the document
+// properties, the sheet at `k` (from 1) having the id `id_of(k)`.
+template <typename IdOf>
+void write_many_sheets(const std::string& path, int count, IdOf id_of) {
+    const std::string empty = path + ".empty.xlsx";
+    create_empty_workbook(empty);
+    ZipEntries parts = read_entries(empty);
+    std::remove(empty.c_str());
+    std::string sheets, rels, types, titles;
+    for (int k = 1; k <= count; ++k) {
+        const std::string n = std::to_string(k);
+        const std::string name = k == 1 ? "Sheet" : "Sheet (" + n + ")";
+        const std::string rel = k == 1 ? "rId1" : "rId" + std::to_string(k + 1);
+        sheets += "<sheet name=\"" + name + "\" sheetId=\"" + std::to_string(id_of(k)) +
+                  "\" r:id=\"" + rel + "\"/>";
+        titles += "<vt:lpstr>" + name + "</vt:lpstr>";
+        if (k == 1) continue;
+        rels += "<Relationship Id=\"" + rel + "\" Type=\"" + kWorksheetType +
+                "\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n + ".xml\" ContentType=\"" +
+                 kWorksheetContentType + "\"/>";
+    }
+    std::string& book = entry_text(parts, "xl/workbook.xml");
+    book = replaced(book, "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>", sheets);
+    std::string& relationships = entry_text(parts, "xl/_rels/workbook.xml.rels");
+    relationships = replaced(relationships, "</Relationships>", rels + "</Relationships>");
+    std::string& content_types = entry_text(parts, "[Content_Types].xml");
+    content_types = replaced(content_types, "</Types>", types + "</Types>");
+    std::string& app = entry_text(parts, "docProps/app.xml");
+    app = replaced(app, "<vt:i4>1</vt:i4>", "<vt:i4>" + std::to_string(count) + "</vt:i4>");
+    app =
+        replaced(app, "<vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>Sheet1</vt:lpstr>",
+                 "<vt:vector size=\"" + std::to_string(count) + "\" baseType=\"lpstr\">" + titles);
+    write_entries(path, parts);
+}
+
+// Names, parts, relationship ids and sheet ids are each found without going
+// through all the others for every candidate: a workbook of 70,000 sheets
+// takes new ones, or is refused, as a small one would.
+TEST(WorkbookSheetNames, AWorkbookOfManySheetsTakesMoreWithoutDelay) {
+    constexpr int kSheets = 70000;
+    TempFolder folder;
+    const std::string path = folder.file("Tallendo.xlsx");
+    write_many_sheets(path, kSheets, [](int k) { return k; });
+    try {
+        Workbook(path).add_sheet("Sheet");
+        ADD_FAILURE() << "no refusal";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(std::string(e.what()), "Tallendo.xlsx にはこれ以上シートを追加できません。");
+    }
+
+    // Ids from 60000 on are free; the ones beyond the range take none.
+    write_many_sheets(path, kSheets, [](int k) { return k < 60000 ? k : k + 10000; });
+    {
+        Workbook book(path);
+        for (int n = 1; n <= 20; ++n)
+            EXPECT_EQ(book.add_sheet("Sheet"), "Sheet (" + std::to_string(kSheets + n) + ")");
+        EXPECT_EQ(book.add_sheet("sheet (2)"), "sheet (2) (2)");
+        book.save(path);
+    }
+    EXPECT_EQ(run_python(folder, kLastSheetsReport, {path}),
+              "70021 sheets, 70021 titles\n"
+              "Sheet (70001) 60000 xl/worksheets/sheet70001.xml\n"
+              "Sheet (70020) 60019 xl/worksheets/sheet70020.xml\n"
+              "sheet (2) (2) 60020 xl/worksheets/sheet70021.xml\n");
 }
 
 }  // namespace
