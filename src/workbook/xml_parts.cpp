@@ -108,7 +108,8 @@ DateFormats date_formats(pugi::xml_node formats) {
 
 // True when `xf` shows one of the number formats `ids` in the default font,
 // fill, border and cell style, with no alignment, protection or other flag
-// set: a date cell in it looks like one in a format of our own.
+// set: a date cell in it looks like one in a format of our own. Whether the
+// rest is applied does not matter; the number format must not be turned off.
 bool shows_only(pugi::xml_node xf, const std::set<uint64_t>& ids) {
     if (first_element(xf)) return false;
     bool shows = false;
@@ -119,6 +120,8 @@ bool shows_only(pugi::xml_node xf, const std::set<uint64_t>& ids) {
             shows = value && ids.count(*value);
         } else if (name == "fontId" || name == "fillId" || name == "borderId" || name == "xfId") {
             if (value != uint64_t{0}) return false;
+        } else if (name == "applyNumberFormat") {
+            if (!a.as_bool()) return false;
         } else if (name.substr(0, 5) != "apply" && a.as_bool()) {
             return false;
         }

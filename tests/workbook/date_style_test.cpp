@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "workbook/workbook.h"
 #include "workbook_test_support.h"
@@ -17,8 +18,10 @@ namespace {
 constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // A stylesheet with two fonts and three fills to point at, the number
-// formats `formats` and the cell formats `xfs` after the default one.
-std::string stylesheet(const std::string& formats, const std::string& xfs) {
+// formats `formats`, the cell formats `xfs` after the default one, and the
+// conditional styles `dxfs`.
+std::string stylesheet(const std::string& formats, const std::string& xfs,
+                       const std::string& dxfs = "") {
     size_t count = 1;
     for (size_t at = 0; (at = xfs.find("<xf ", at)) != std::string::npos; ++at) ++count;
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
@@ -34,7 +37,8 @@ std::string stylesheet(const std::string& formats, const std::string& xfs) {
            std::to_string(count) +
            "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>" + xfs +
            "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
-           "builtinId=\"0\"/></cellStyles></styleSheet>";
+           "builtinId=\"0\"/></cellStyles>" +
+           dxfs + "</styleSheet>";
 }
 
 // A plain cell format showing number format `id`, with `extra` attributes
@@ -71,11 +75,37 @@ for part in sys.argv[2:]:
 print(' '.join(out))
 )PY";
 
+// Tallendo.xlsx in `folder`, a first-use workbook with the stylesheet `styles`.
+std::string workbook_with_styles(const TempFolder& folder, const std::string& styles) {
+    const std::string path = folder.file("Tallendo.xlsx");
+    create_empty_workbook(path);
+    ZipEntries parts = read_entries(path);
+    entry_text(parts, "xl/styles.xml") = styles;
+    write_entries(path, parts);
+    return path;
+}
+
+std::string saved_styles(const std::string& path) {
+    ZipEntries saved = read_entries(path);
+    return entry_text(saved, "xl/styles.xml");
+}
+
 void export_dates(const std::string& path, const std::string& sheet) {
     Workbook book(path);
     book.add_sheet(sheet);
     book.write_date(1, 1, 2024, 2, 29);
     book.save(path);
+}
+
+// Each of `sheets` reads back with its one date cell as a date.
+void expect_dates(const TempFolder& folder, const std::string& path,
+                  const std::vector<std::string>& sheets) {
+    const auto dump = dump_workbook(folder, path);
+    for (const auto& sheet : sheets) {
+        EXPECT_THAT(
+            sheet_lines(dump, sheet),
+            ElementsAre("sheet " + sheet, "A1 datetime datetime.datetime(2024, 2, 29, 0, 0)"));
+    }
 }
 
 TEST(WorkbookDateStyle, ReusesAFittingCellFormatAndAddsOneOnlyOnce) {
@@ -105,36 +135,26 @@ TEST(WorkbookDateStyle, ReusesAFittingCellFormatAndAddsOneOnlyOnce) {
          "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
         {"ours with a quote prefix", format("164", "yyyy/m/d"), date_xf("164", "quotePrefix=\"1\""),
          "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
+        {"ours turned off", format("164", "yyyy/m/d"),
+         "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+         "applyNumberFormat=\"0\"/>",
+         "1 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
         {"14 made a number by the workbook", format("14", "0.00"), date_xf("14"),
          "2 3 2:164:yyyy/m/d 2:164:yyyy/m/d"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TempFolder folder;
-        const std::string path = folder.file("Tallendo.xlsx");
-        create_empty_workbook(path);
-        ZipEntries parts = read_entries(path);
-        entry_text(parts, "xl/styles.xml") = stylesheet(c.formats, c.xfs);
-        write_entries(path, parts);
-
-        const auto saved_styles = [&path] {
-            ZipEntries saved = read_entries(path);
-            return entry_text(saved, "xl/styles.xml");
-        };
+        const std::string path = workbook_with_styles(folder, stylesheet(c.formats, c.xfs));
         export_dates(path, "一回目");
-        const std::string styles_after_one = saved_styles();
+        const std::string styles_after_one = saved_styles(path);
         export_dates(path, "二回目");
         // The second export finds the first one's format: the stylesheet is not rewritten.
-        EXPECT_EQ(saved_styles(), styles_after_one);
+        EXPECT_EQ(saved_styles(path), styles_after_one);
         EXPECT_EQ(run_python(folder, kStylesReport,
                              {path, "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml"}),
                   c.after_two_exports + "\n");
-        const auto dump = dump_workbook(folder, path);
-        for (const std::string sheet : {"一回目", "二回目"}) {
-            EXPECT_THAT(
-                sheet_lines(dump, sheet),
-                ElementsAre("sheet " + sheet, "A1 datetime datetime.datetime(2024, 2, 29, 0, 0)"));
-        }
+        expect_dates(folder, path, {"一回目", "二回目"});
         EXPECT_EQ(package_problems(folder, path), "");
     }
 }
@@ -164,18 +184,13 @@ TEST(WorkbookDateStyle, TheNewNumberFormatTakesAFreeIdInRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TempFolder folder;
-        const std::string path = folder.file("Tallendo.xlsx");
-        create_empty_workbook(path);
-        ZipEntries parts = read_entries(path);
-        entry_text(parts, "xl/styles.xml") =
-            replaced(stylesheet(c.formats, ""), "</cellStyles>", "</cellStyles>" + c.dxfs);
-        write_entries(path, parts);
+        const std::string path = workbook_with_styles(folder, stylesheet(c.formats, "", c.dxfs));
         const std::string before = file_bytes(path);
         try {
             export_dates(path, "日付");
         } catch (const WorkbookError& e) {
             EXPECT_EQ(e.what(), c.expected);
-            EXPECT_EQ(file_bytes(path), before);
+            EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
             EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
             continue;
         }
