@@ -252,7 +252,6 @@ print(fmt.get('formatCode'))
 TEST(WorkbookAppend, RewrittenXmlKeepsItsCommentsAndInstructions) {
     TempFolder folder;
     const std::string path = folder.file("Tallendo.xlsx");
-    create_empty_workbook(path);
     const std::vector<std::string> rewritten = {"[Content_Types].xml", "xl/workbook.xml",
                                                 "xl/_rels/workbook.xml.rels", "xl/styles.xml",
                                                 "docProps/app.xml"};
@@ -261,7 +260,7 @@ TEST(WorkbookAppend, RewrittenXmlKeepsItsCommentsAndInstructions) {
             "<!-- before " + part + " -->", "<?tallendo-note " + part + "?>",
             "<!-- inside " + part + " -->", "<!-- after " + part + " -->"};
     };
-    ZipEntries parts = read_entries(path);
+    ZipEntries parts = first_use_entries();
     std::map<std::string, std::string> declarations;
     for (const auto& part : rewritten) {
         std::string& text = entry_text(parts, part);
@@ -279,12 +278,7 @@ TEST(WorkbookAppend, RewrittenXmlKeepsItsCommentsAndInstructions) {
         app.insert(at + variant.size(), "<!-- a note -->");
     app = replaced(app, "<vt:lpstr>Sheet1", "<!-- a note --><vt:lpstr>Sheet1");
     write_entries(path, parts);
-    {
-        Workbook book(path);
-        book.add_sheet("日付");
-        book.write_date(1, 1, 2024, 5, 1);
-        book.save(path);
-    }
+    EXPECT_EQ(export_date_sheet(path), "saved");
     parts = read_entries(path);
     for (const auto& part : rewritten) {
         SCOPED_TRACE(part);

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -78,8 +77,7 @@ print(' '.join(out))
 // Tallendo.xlsx in `folder`, a first-use workbook with the stylesheet `styles`.
 std::string workbook_with_styles(const TempFolder& folder, const std::string& styles) {
     const std::string path = folder.file("Tallendo.xlsx");
-    create_empty_workbook(path);
-    ZipEntries parts = read_entries(path);
+    ZipEntries parts = first_use_entries();
     entry_text(parts, "xl/styles.xml") = styles;
     write_entries(path, parts);
     return path;
@@ -90,13 +88,6 @@ std::string saved_styles(const std::string& path) {
     return entry_text(saved, "xl/styles.xml");
 }
 
-void export_dates(const std::string& path, const std::string& sheet) {
-    Workbook book(path);
-    book.add_sheet(sheet);
-    book.write_date(1, 1, 2024, 2, 29);
-    book.save(path);
-}
-
 // Each of `sheets` reads back with its one date cell as a date.
 void expect_dates(const TempFolder& folder, const std::string& path,
                   const std::vector<std::string>& sheets) {
@@ -104,7 +95,7 @@ void expect_dates(const TempFolder& folder, const std::string& path,
     for (const auto& sheet : sheets) {
         EXPECT_THAT(
             sheet_lines(dump, sheet),
-            ElementsAre("sheet " + sheet, "A1 datetime datetime.datetime(2024, 2, 29, 0, 0)"));
+            ElementsAre("sheet " + sheet, "A1 datetime datetime.datetime(2024, 5, 1, 0, 0)"));
     }
 }
 
@@ -146,15 +137,15 @@ TEST(WorkbookDateStyle, ReusesAFittingCellFormatAndAddsOneOnlyOnce) {
         SCOPED_TRACE(c.label);
         TempFolder folder;
         const std::string path = workbook_with_styles(folder, stylesheet(c.formats, c.xfs));
-        export_dates(path, "一回目");
+        EXPECT_EQ(export_date_sheet(path), "saved");
         const std::string styles_after_one = saved_styles(path);
-        export_dates(path, "二回目");
+        EXPECT_EQ(export_date_sheet(path), "saved");
         // The second export finds the first one's format: the stylesheet is not rewritten.
         EXPECT_EQ(saved_styles(path), styles_after_one);
         EXPECT_EQ(run_python(folder, kStylesReport,
                              {path, "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml"}),
                   c.after_two_exports + "\n");
-        expect_dates(folder, path, {"一回目", "二回目"});
+        expect_dates(folder, path, {"日付", "日付 (2)"});
         EXPECT_EQ(package_problems(folder, path), "");
     }
 }
@@ -163,12 +154,12 @@ TEST(WorkbookDateStyle, ReusesAFittingCellFormatAndAddsOneOnlyOnce) {
 // range or to one already taken.
 TEST(WorkbookDateStyle, TheNewNumberFormatTakesAFreeIdInRange) {
     const std::string code = "0.0";
-    std::string full;
-    for (int id = 164; id <= 65535; ++id) full += format(std::to_string(id), code);
+    std::string every_id;
+    for (int id = 164; id <= 65535; ++id) every_id += format(std::to_string(id), code);
     const struct {
         const char* label;
         std::string formats, dxfs;
-        std::string expected;  // the date cell's numFmtId, or the refusal
+        std::string expected;  // the date cell's numFmtId
     } cases[] = {
         {"none", "", "", "164"},
         {"the largest plus one", format("200", code), "", "201"},
@@ -179,25 +170,20 @@ TEST(WorkbookDateStyle, TheNewNumberFormatTakesAFreeIdInRange) {
         {"beyond 64 bits", format("99999999999999999999", code), "", "164"},
         {"taken by a conditional style", "",
          "<dxfs count=\"1\"><dxf>" + format("164", code) + "</dxf></dxfs>", "165"},
-        {"every one taken", full, "", "Tallendo.xlsx にはこれ以上表示形式を追加できません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TempFolder folder;
         const std::string path = workbook_with_styles(folder, stylesheet(c.formats, "", c.dxfs));
-        const std::string before = file_bytes(path);
-        try {
-            export_dates(path, "日付");
-        } catch (const WorkbookError& e) {
-            EXPECT_EQ(e.what(), c.expected);
-            EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
-            EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
-            continue;
-        }
+        EXPECT_EQ(export_date_sheet(path), "saved");
         const std::string report =
             run_python(folder, kStylesReport, {path, "xl/worksheets/sheet2.xml"});
         EXPECT_THAT(report, EndsWith(" 1:" + c.expected + ":yyyy/m/d\n"));
     }
+
+    TempFolder folder;
+    workbook_with_styles(folder, stylesheet(every_id, ""));
+    expect_refused_untouched(folder, "Tallendo.xlsx にはこれ以上表示形式を追加できません。");
 }
 
 }  // namespace

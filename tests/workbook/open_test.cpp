@@ -103,25 +103,12 @@ TEST(WorkbookOpen, RefusesAnEntryWithTwoRolesWithoutTouchingTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + ": " + c.from + " → " + c.to);
         TempFolder folder;
-        const std::string path = folder.file("Tallendo.xlsx");
-        create_empty_workbook(path);
-        ZipEntries parts = read_entries(path);
+        ZipEntries parts = first_use_entries();
         entry_text(parts, c.part) = replaced(entry_text(parts, c.part), c.from, c.to);
-        write_entries(path, parts);
-        const std::string before = file_bytes(path);
-        try {
-            Workbook book(path);
-            book.add_sheet("日付");
-            book.write_date(1, 1, 2024, 5, 1);
-            book.save(path);
-            ADD_FAILURE() << "saved";
-        } catch (const WorkbookError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Tallendo.xlsx は壊れているため書き出せません（ブックの中の同じ部分が"
-                      "二つの役割に使われています）。");
-        }
-        EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
-        EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
+        write_entries(folder.file("Tallendo.xlsx"), parts);
+        expect_refused_untouched(folder,
+                                 "Tallendo.xlsx は壊れているため書き出せません（ブックの中の同じ"
+                                 "部分が二つの役割に使われています）。");
     }
 }
 
@@ -140,26 +127,13 @@ TEST(WorkbookOpen, RefusesAnEntryThatInflatesBeyondTheLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + (c.declared ? " declared" : " inflated"));
         TempFolder folder;
-        const std::string path = folder.file("Tallendo.xlsx");
-        create_empty_workbook(path);
-        ZipEntries parts = read_entries(path);
+        ZipEntries parts = first_use_entries();
         if (!c.declared) entry_text(parts, c.part) = too_large;
-        write_entries(path, parts);
-        declare_size(path, c.part, c.declared ? 0x80000000u : 1000u);
-        const std::string before = file_bytes(path);
-        try {
-            Workbook book(path);
-            book.add_sheet("日付");
-            book.write_date(1, 1, 2024, 5, 1);
-            book.save(path);
-            ADD_FAILURE() << "saved";
-        } catch (const WorkbookError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Tallendo.xlsx を読み込めませんでした（ブックの中に、展開すると 64 MB "
-                      "を超える部分があります）。");
-        }
-        EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
-        EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
+        write_entries(folder.file("Tallendo.xlsx"), parts);
+        declare_size(folder.file("Tallendo.xlsx"), c.part, c.declared ? 0x80000000u : 1000u);
+        expect_refused_untouched(folder,
+                                 "Tallendo.xlsx を読み込めませんでした（ブックの中に、展開すると "
+                                 "64 MB を超える部分があります）。");
     }
 }
 

@@ -2,8 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "workbook/workbook.h"
 #include "workbook_test_support.h"
 
@@ -110,17 +108,12 @@ TEST(WorkbookSheetIds, TheNewSheetTakesAFreeIdInRange) {
         SCOPED_TRACE(sheets);
         TempFolder folder;
         const std::string path = folder.file("Tallendo.xlsx");
-        create_empty_workbook(path);
-        ZipEntries parts = read_entries(path);
+        ZipEntries parts = first_use_entries();
         std::string& workbook = entry_text(parts, "xl/workbook.xml");
         workbook =
             replaced(workbook, "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>", sheets);
         write_entries(path, parts);
-        {
-            Workbook book(path);
-            book.add_sheet("新");
-            book.save(path);
-        }
+        EXPECT_EQ(export_date_sheet(path), "saved");
         EXPECT_EQ(run_python(
                       folder,
                       "import sys, zipfile, xml.etree.ElementTree as ET\n"
@@ -136,10 +129,7 @@ TEST(WorkbookSheetIds, TheNewSheetTakesAFreeIdInRange) {
 // properties, the sheet at `k` (from 1) having the id `id_of(k)`.
 template <typename IdOf>
 void write_many_sheets(const std::string& path, int count, IdOf id_of) {
-    const std::string empty = path + ".empty.xlsx";
-    create_empty_workbook(empty);
-    ZipEntries parts = read_entries(empty);
-    std::remove(empty.c_str());
+    ZipEntries parts = first_use_entries();
     std::string sheets, rels, types, titles;
     for (int k = 1; k <= count; ++k) {
         const std::string n = std::to_string(k);
@@ -176,12 +166,7 @@ TEST(WorkbookSheetNames, AWorkbookOfManySheetsTakesMoreWithoutDelay) {
     TempFolder folder;
     const std::string path = folder.file("Tallendo.xlsx");
     write_many_sheets(path, kSheets, [](int k) { return k; });
-    try {
-        Workbook(path).add_sheet("Sheet");
-        ADD_FAILURE() << "no refusal";
-    } catch (const WorkbookError& e) {
-        EXPECT_EQ(std::string(e.what()), "Tallendo.xlsx にはこれ以上シートを追加できません。");
-    }
+    expect_refused_untouched(folder, "Tallendo.xlsx にはこれ以上シートを追加できません。");
 
     // Ids from 60000 on are free; the ones beyond the range take none.
     write_many_sheets(path, kSheets, [](int k) { return k < 60000 ? k : k + 10000; });

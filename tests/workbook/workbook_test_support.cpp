@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "workbook/workbook.h"
+
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
@@ -415,6 +417,12 @@ void write_entries(const std::string& path, const ZipEntries& parts) {
     ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
 }
 
+ZipEntries first_use_entries() {
+    TempFolder scratch;
+    create_empty_workbook(scratch.file("Tallendo.xlsx"));
+    return read_entries(scratch.file("Tallendo.xlsx"));
+}
+
 std::string& entry_text(ZipEntries& parts, const std::string& name) {
     for (auto& [entry, bytes] : parts) {
         if (entry == name) return bytes;
@@ -461,4 +469,24 @@ void declare_size(const std::string& path, const std::string& part, uint32_t siz
     }
     ASSERT_TRUE(found) << part;
     write_file(path, bytes);
+}
+
+std::string export_date_sheet(const std::string& path) {
+    try {
+        Workbook book(path);
+        book.add_sheet("日付");
+        book.write_date(1, 1, 2024, 5, 1);
+        book.save(path);
+        return "saved";
+    } catch (const WorkbookError& e) {
+        return e.what();
+    }
+}
+
+void expect_refused_untouched(const TempFolder& folder, const std::string& notice) {
+    const std::string path = folder.file("Tallendo.xlsx");
+    const std::string before = file_bytes(path);
+    EXPECT_EQ(export_date_sheet(path), notice);
+    EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
 }

@@ -54,6 +54,9 @@ using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 // workbook from a sound one by changing a part's text.
 ZipEntries read_entries(const std::string& path);
 void write_entries(const std::string& path, const ZipEntries& parts);
+// The parts of the workbook the program makes on first use, to be changed
+// into a small malformed one.
+ZipEntries first_use_entries();
 // The part named `name`, added empty when there is none.
 std::string& entry_text(ZipEntries& parts, const std::string& name);
 // `text` with the first `from` replaced by `to`; a test fails when there is none.
@@ -61,3 +64,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // Makes the zip at `path` say, in its directory and in the entry's own
 // header, that `part` inflates to `size` bytes, whatever it holds.
 void declare_size(const std::string& path, const std::string& part, uint32_t size);
+
+// Exports a sheet with a date cell into the workbook at `path`, as the
+// program does; the notice, or "saved".
+std::string export_date_sheet(const std::string& path);
+// The export into Tallendo.xlsx in `folder` is refused with `notice`, and
+// the folder holds that workbook alone, byte for byte as it was.
+void expect_refused_untouched(const TempFolder& folder, const std::string& notice);
