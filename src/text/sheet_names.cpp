@@ -63,11 +63,6 @@ std::u32string fit(std::u32string s, size_t limit) {
     return s;
 }
 
-bool taken(const std::u32string& candidate, const std::vector<std::u32string>& existing) {
-    if (is_reserved(candidate)) return true;
-    return std::find(existing.begin(), existing.end(), folded(candidate)) != existing.end();
-}
-
 // What a sheet name may not hold, each replaced by "_" in a repaired name.
 bool forbidden(char32_t c) {
     return c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF ||
@@ -105,20 +100,34 @@ std::string sheet_name_problem(const std::string& name) {
     return std::string();
 }
 
-std::string make_sheet_name(const std::string& requested,
-                            const std::vector<std::string>& existing) {
-    const std::u32string base = repaired(requested);
-    std::vector<std::u32string> keys;
-    keys.reserve(existing.size());
-    for (const auto& name : existing) keys.push_back(folded(decode_utf8(name)));
+SheetNames::SheetNames(const std::vector<std::string>& names) {
+    folded_.reserve(names.size());
+    for (const auto& name : names) add(name);
+}
 
-    if (!taken(base, keys)) return encode_utf8(base);
+void SheetNames::add(const std::string& name) {
+    folded_.insert(folded(decode_utf8(name)));
+}
+
+bool SheetNames::taken(const std::u32string& candidate) const {
+    return is_reserved(candidate) || folded_.count(folded(candidate)) != 0;
+}
+
+std::string SheetNames::free_name(const std::string& requested) {
+    const std::u32string base = repaired(requested);
+    if (!taken(base)) return encode_utf8(base);
     // "name (2)", "name (3)" …: the way users number copies of a name.
-    for (unsigned number = 2;; ++number) {
+    unsigned& number = next_number_.try_emplace(base, 2).first->second;
+    for (;; ++number) {
         std::u32string suffix = U" (";
         for (char ch : std::to_string(number)) suffix.push_back(static_cast<char32_t>(ch));
         suffix += U")";
         const std::u32string candidate = fit(base, kMaxUnits - suffix.size()) + suffix;
-        if (!taken(candidate, keys)) return encode_utf8(candidate);
+        if (!taken(candidate)) return encode_utf8(candidate);
     }
+}
+
+std::string make_sheet_name(const std::string& requested,
+                            const std::vector<std::string>& existing) {
+    return SheetNames(existing).free_name(requested);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // ---------------------------------------------------------------- UTF-8
@@ -36,6 +38,25 @@ bool same_sheet_name(const std::string& a, const std::string& b);
 // Why a spreadsheet program would refuse `name`, in the program's words;
 // empty when it is usable. An empty name is the caller's own case.
 std::string sheet_name_problem(const std::string& name);
+
+// The names a workbook's sheets have, each folded once, so that a free name
+// is found in time that does not grow with their number.
+class SheetNames {
+  public:
+    explicit SheetNames(const std::vector<std::string>& names = {});
+    void add(const std::string& name);
+    // `requested` if it is usable and free, else a valid name derived from
+    // it that differs from every name added.
+    std::string free_name(const std::string& requested);
+
+  private:
+    bool taken(const std::u32string& candidate) const;
+
+    std::unordered_set<std::u32string> folded_;
+    // Names are only ever added, so the numbering of a repaired name goes on
+    // from the number it last reached.
+    std::unordered_map<std::u32string, unsigned> next_number_;
+};
 
 // `requested` if it is usable and free, else a valid name derived from it
 // that differs from every name in `existing`.

@@ -11,6 +11,8 @@ std::string display_name(const std::string& path);
 std::string reason_for(int error_number);
 
 [[noreturn]] void fail_not_workbook(const std::string& name);
+// A part inflates beyond what is read of one.
+[[noreturn]] void fail_too_large(const std::string& name);
 // The file could not be read for a reason the system gave.
 [[noreturn]] void fail_unreadable(const std::string& name, int error_number);
 

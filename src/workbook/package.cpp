@@ -83,20 +83,41 @@ bool PackageReader::has(const std::string& part) const {
     return !stored_name(part).empty();
 }
 
+namespace {
+
+// The entry inflated straight into its place. libzip goes on past the size
+// the header gave: what comes beyond it is counted, not kept, up to the limit.
+std::string inflate_entry(zip_file_t* file, uint64_t declared_size, const std::string& name) {
+    std::string out(static_cast<size_t>(declared_size), '\0');
+    char beyond[65536];
+    uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t n = total < out.size() ? zip_fread(file, &out[total], out.size() - total)
+                                                 : zip_fread(file, beyond, sizeof beyond);
+        if (n < 0) fail_not_workbook(name);  // a damaged entry: bad data or checksum
+        if (n == 0) break;
+        total += static_cast<uint64_t>(n);
+        if (total > kMaxInflatedBytes) fail_too_large(name);
+    }
+    if (total != out.size()) fail_not_workbook(name);
+    return out;
+}
+
+}  // namespace
+
 std::string PackageReader::read(const std::string& part) const {
     const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index < 0) fail_not_workbook(name_);
+    zip_stat_t declared;
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &declared) != 0 ||
+        !(declared.valid & ZIP_STAT_SIZE)) {
+        fail_not_workbook(name_);
+    }
+    if (declared.size > kMaxInflatedBytes) fail_too_large(name_);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0), zip_fclose);
     if (!file) fail_not_workbook(name_);
-    std::string out;
-    char buffer[65536];
-    zip_int64_t n = 0;
-    while ((n = zip_fread(file.get(), buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    if (n < 0) fail_not_workbook(name_);  // a damaged entry: bad data or checksum
-    return out;
+    return inflate_entry(file.get(), declared.size, name_);
 }
 
 std::vector<std::string> PackageReader::names() const {

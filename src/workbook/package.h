@@ -36,6 +36,11 @@ class OpenedFile {
 
 struct FileSource;
 
+// What is read of a part to be parsed, by its header and by what it
+// inflates to: a household's workbook stays far below it, and a zip bomb
+// stops there instead of taking the machine's memory for minutes.
+inline constexpr uint64_t kMaxInflatedBytes = uint64_t{64} << 20;
+
 // The zip package of an opened file, read-only.
 class PackageReader {
   public:
@@ -47,7 +52,8 @@ class PackageReader {
     bool has(const std::string& part) const;
     // The entry's name as stored, found ignoring ASCII case; empty if absent.
     std::string stored_name(const std::string& part) const;
-    std::string read(const std::string& part) const;  // throws when absent or damaged
+    // Throws when absent, damaged, or beyond kMaxInflatedBytes.
+    std::string read(const std::string& part) const;
     std::vector<std::string> names() const;
 
   private:

@@ -27,6 +27,10 @@ std::string percent_decode(const std::string& s) {
     return out;
 }
 
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 std::string lower_ascii(std::string s) {
@@ -67,6 +71,20 @@ std::string resolve_target(const std::string& source_part, const std::string& ta
     std::string out;
     for (const auto& segment : segments) out += (out.empty() ? "" : "/") + segment;
     return out;
+}
+
+bool PackageRoles::claim(const std::string& part, Role role) {
+    const std::string key = lower_ascii(part);
+    const bool named_as_relationships =
+        ends_with(key, ".rels") && ends_with(folder_of(key), "_rels/");
+    if (role != Role::related && named_as_relationships != (role == Role::relationships))
+        return false;
+    const auto [at, added] = roles_.emplace(key, role);
+    return added || at->second == role;
+}
+
+bool PackageRoles::claimed(const std::string& part) const {
+    return roles_.count(lower_ascii(part)) != 0;
 }
 
 }  // namespace workbook_detail

@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <set>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "text/text_rules.h"
+#include "workbook/app_properties.h"
+#include "workbook/ids.h"
 #include "workbook/messages.h"
 #include "workbook/package.h"
 #include "workbook/part_names.h"
@@ -53,39 +57,15 @@ class SheetPart : public PartStream {
     SheetWriter::Xml xml_;
 };
 
-std::vector<pugi::xml_node> element_children(pugi::xml_node parent) {
-    std::vector<pugi::xml_node> out;
-    for (auto child : parent.children()) {
-        if (child.type() == pugi::node_element) out.push_back(child);
+// The first name `make(n)`, n counting from 1 or from `from` when later,
+// whose lower-case form is not `taken`. Names are only ever added, so `from`
+// is left at the one found and the next search starts there, not at 1.
+template <typename Make, typename Taken>
+std::string first_free(unsigned& from, Make make, Taken taken) {
+    for (from = std::max(from, 1u);; ++from) {
+        std::string candidate = make(from);
+        if (!taken(lower_ascii(candidate))) return candidate;
     }
-    return out;
-}
-
-// In HeadingPairs, the count of the group that lists the worksheets: the
-// first whose titles are the sheets `before` the new one, or that is headed
-// as worksheets; and where its titles end. False when there is none or the
-// counts do not add up to the titles.
-bool find_sheet_group(const std::vector<pugi::xml_node>& variants,
-                      const std::vector<pugi::xml_node>& titles,
-                      const std::vector<std::string>& before, pugi::xml_node& count_node,
-                      size_t& group_end) {
-    size_t offset = 0;
-    for (size_t i = 0; i < variants.size(); i += 2) {
-        const std::string heading = variants[i].first_child().text().get();
-        auto count = variants[i + 1].first_child();
-        const size_t n = static_cast<size_t>(std::max(0, count.text().as_int()));
-        bool same_titles = n == before.size() && offset + n <= titles.size();
-        for (size_t k = 0; same_titles && k < n; ++k) {
-            same_titles = before[k] == titles[offset + k].text().get();
-        }
-        if (!count_node && (same_titles || heading == "Worksheets" || heading == "ワークシート")) {
-            count_node = count;
-            group_end = offset + n;
-        }
-        offset += n;
-    }
-    if (!count_node) return false;
-    return offset == titles.size();
 }
 
 void add_relationship(pugi::xml_node rels, const std::string& id, const std::string& type,
@@ -121,13 +101,25 @@ struct Workbook::Impl {
     std::string app_part;     // empty when absent or left as it is
     pugi::xml_document workbook_doc, rels_doc, types_doc, app_doc;
     pugi::xml_node sheets;
+    std::optional<SheetTitles> app_titles;
     bool app_changed = false;
 
+    // What a new sheet must differ from, each kept as a set that grows with
+    // it, so that a workbook of many sheets takes one more as fast as a small one.
     std::vector<std::string> names;
-    std::set<std::string> used_parts;  // lower case, with the leading slash dropped
+    SheetNames name_set;
+    IdRange sheet_ids{1, 65534};  // what spreadsheet programs accept
+    // Lower case, with the leading slash dropped: the package's entries and
+    // the parts the content types declare.
+    std::unordered_set<std::string> used_parts;
+    PackageRoles roles;
+    std::unordered_set<std::string> relationship_ids;                // the workbook's, lower case
+    mutable std::unordered_map<std::string, unsigned> part_numbers;  // by folder and stem
+    mutable unsigned relationship_number = 0;
     std::deque<NewSheet> added;
 
     [[noreturn]] void not_workbook() const { fail_not_workbook(name); }
+    void claim(const std::string& part, PackageRoles::Role role);
 
     void open(const std::string& path);
     void refuse_compound_file() const;
@@ -135,11 +127,11 @@ struct Workbook::Impl {
     void read_workbook_part(const PackageReader& package);
     void read_workbook_relationships(const PackageReader& package);
     void read_app_properties(const PackageReader& package);
+    void note_used_parts(const PackageReader& package);
     std::string free_part(const std::string& folder, const std::string& stem) const;
-    std::string free_relationship_id(const pugi::xml_document& rels) const;
-    int free_sheet_id() const;
+    std::string free_relationship_id() const;
+    uint32_t free_sheet_id();
     std::string relationships_prefix(pugi::xml_node sheet);
-    void list_in_app_properties(const std::string& sheet_name);
     int add_date_style(pugi::xml_document& rels, pugi::xml_document& types,
                        std::vector<EntryChange>& changes) const;
     std::string declare_styles_part(pugi::xml_document& rels, pugi::xml_document& types) const;
@@ -152,11 +144,20 @@ void Workbook::Impl::open(const std::string& path) {
     file = std::make_unique<OpenedFile>(path, name);
     refuse_compound_file();
     PackageReader package(*file, name);
-    for (const auto& entry : package.names()) used_parts.insert(lower_ascii(entry));
     find_main_parts(package);
     read_workbook_part(package);
     read_workbook_relationships(package);
     read_app_properties(package);
+    note_used_parts(package);
+}
+
+void Workbook::Impl::note_used_parts(const PackageReader& package) {
+    for (const auto& entry : package.names()) used_parts.insert(lower_ascii(entry));
+    for (auto override_node : types_doc.document_element().children()) {
+        std::string part = override_node.attribute("PartName").value();
+        if (!part.empty() && part[0] == '/') part.erase(0, 1);
+        if (!part.empty()) used_parts.insert(lower_ascii(part));
+    }
 }
 
 // Old .xls files and encrypted workbooks are OLE2 compound files.
@@ -187,6 +188,10 @@ void Workbook::Impl::find_main_parts(const PackageReader& package) {
             app_part = target;
         }
     }
+    claim(kContentTypesEntry, PackageRoles::Role::content_types);
+    claim("_rels/.rels", PackageRoles::Role::relationships);
+    claim(workbook_part, PackageRoles::Role::workbook);
+    claim(app_part, PackageRoles::Role::properties);
 }
 
 // The vocabulary, the sheets and the date system.
@@ -202,8 +207,10 @@ void Workbook::Impl::read_workbook_part(const PackageReader& package) {
     sheets = child_named(root, "sheets");
     if (!sheets) not_workbook();
     for (auto sheet : sheets.children()) {
-        if (local_name(sheet.name()) == "sheet")
-            names.emplace_back(sheet.attribute("name").value());
+        if (local_name(sheet.name()) != "sheet") continue;
+        names.emplace_back(sheet.attribute("name").value());
+        name_set.add(names.back());
+        sheet_ids.take(sheet.attribute("sheetId").value());
     }
     if (auto properties = child_named(root, "workbookPr")) {
         const std::string value = properties.attribute("date1904").value();
@@ -222,13 +229,27 @@ void Workbook::Impl::read_workbook_relationships(const PackageReader& package) {
                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
     }
+    claim(rels_part, PackageRoles::Role::relationships);
     for (auto rel : rels_doc.document_element().children()) {
-        if (is_relationship_type(rel.attribute("Type").value(), "styles")) {
-            const std::string target =
-                resolve_target(workbook_part, rel.attribute("Target").value());
-            if (package.has(target)) styles_part = package.stored_name(target);
+        relationship_ids.insert(lower_ascii(rel.attribute("Id").value()));
+        if (std::string(rel.attribute("TargetMode").value()) == "External") continue;
+        const std::string target = resolve_target(workbook_part, rel.attribute("Target").value());
+        if (!is_relationship_type(rel.attribute("Type").value(), "styles")) {
+            claim(target, PackageRoles::Role::related);
+        } else if (package.has(target)) {
+            styles_part = package.stored_name(target);
+            claim(styles_part, PackageRoles::Role::styles);
         }
     }
+}
+
+// A part given two roles would be written twice, or written as one thing and
+// read as another: such a workbook is refused before anything is written.
+void Workbook::Impl::claim(const std::string& part, PackageRoles::Role role) {
+    if (part.empty() || roles.claim(part, role)) return;
+    throw WorkbookError(name +
+                        " は壊れているため書き出せません（ブックの中の同じ部分が"
+                        "二つの役割に使われています）。");
 }
 
 // Optional; when it cannot be read it is carried over untouched.
@@ -236,48 +257,30 @@ void Workbook::Impl::read_app_properties(const PackageReader& package) {
     if (app_part.empty()) return;
     if (package.has(app_part) && load_xml(app_doc, package.read(app_part))) {
         app_part = package.stored_name(app_part);
+        app_titles.emplace(app_doc.document_element(), names);
     } else {
         app_part.clear();
     }
 }
 
 std::string Workbook::Impl::free_part(const std::string& folder, const std::string& stem) const {
-    std::set<std::string> declared;
-    for (auto override_node : types_doc.document_element().children()) {
-        std::string part = override_node.attribute("PartName").value();
-        if (!part.empty() && part[0] == '/') part.erase(0, 1);
-        declared.insert(lower_ascii(part));
-    }
-    for (int n = 1;; ++n) {
-        const std::string candidate = folder + stem + std::to_string(n) + ".xml";
-        const std::string key = lower_ascii(candidate);
-        if (!used_parts.count(key) && !declared.count(key)) return candidate;
-    }
+    return first_free(
+        part_numbers[folder + stem],
+        [&](unsigned n) { return folder + stem + std::to_string(n) + ".xml"; },
+        [this](const std::string& key) { return used_parts.count(key) || roles.claimed(key); });
 }
 
 // Ids are arbitrary strings, so a fresh one is checked against all of them.
-std::string Workbook::Impl::free_relationship_id(const pugi::xml_document& rels) const {
-    std::set<std::string> ids;
-    for (auto rel : rels.document_element().children()) {
-        ids.insert(lower_ascii(rel.attribute("Id").value()));
-    }
-    for (int n = 1;; ++n) {
-        const std::string candidate = "rId" + std::to_string(n);
-        if (!ids.count(lower_ascii(candidate))) return candidate;
-    }
+std::string Workbook::Impl::free_relationship_id() const {
+    return first_free(
+        relationship_number, [](unsigned n) { return "rId" + std::to_string(n); },
+        [this](const std::string& key) { return relationship_ids.count(key) != 0; });
 }
 
-int Workbook::Impl::free_sheet_id() const {
-    std::set<long long> ids;
-    for (auto sheet : sheets.children()) {
-        if (local_name(sheet.name()) == "sheet") ids.insert(sheet.attribute("sheetId").as_llong());
-    }
-    const long long next = ids.empty() ? 1 : *ids.rbegin() + 1;
-    if (next >= 1 && next <= 65534) return static_cast<int>(next);
-    for (int id = 1; id <= 65534; ++id) {
-        if (!ids.count(id)) return id;
-    }
-    throw WorkbookError(name + " にはこれ以上シートを追加できません。");
+uint32_t Workbook::Impl::free_sheet_id() {
+    const auto id = sheet_ids.next();
+    if (!id) throw WorkbookError(name + " にはこれ以上シートを追加できません。");
+    return *id;
 }
 
 // The prefix that means the relationships namespace at the new <sheet>; the
@@ -299,35 +302,6 @@ std::string Workbook::Impl::relationships_prefix(pugi::xml_node sheet) {
     return prefix;
 }
 
-// Keeps HeadingPairs and TitlesOfParts in step: the worksheet group grows by
-// one title. When the group cannot be told apart, the part stays as it was,
-// which is still consistent.
-void Workbook::Impl::list_in_app_properties(const std::string& sheet_name) {
-    if (app_part.empty()) return;
-    auto root = app_doc.document_element();
-    auto pairs = child_named(child_named(root, "HeadingPairs"), "vector");
-    auto titles = child_named(child_named(root, "TitlesOfParts"), "vector");
-    if (!pairs || !titles) return;
-    const std::vector<pugi::xml_node> variants = element_children(pairs);
-    const std::vector<pugi::xml_node> title_nodes = element_children(titles);
-    if (variants.size() % 2 != 0) return;
-
-    const std::vector<std::string> before(names.begin(), names.end() - 1);
-    pugi::xml_node count_node;
-    size_t group_end = 0;
-    if (!find_sheet_group(variants, title_nodes, before, count_node, group_end)) return;
-
-    count_node.text().set(count_node.text().as_int() + 1);
-    const std::string title_name = title_nodes.empty() ? prefix_of(titles.name()) + "lpstr"
-                                                       : std::string(title_nodes.front().name());
-    auto title = group_end == 0
-                     ? titles.prepend_child(title_name.c_str())
-                     : titles.insert_child_after(title_name.c_str(), title_nodes[group_end - 1]);
-    title.text().set(sheet_name.c_str());
-    titles.attribute("size").set_value(static_cast<unsigned long long>(title_nodes.size() + 1));
-    app_changed = true;
-}
-
 // The styles part with the date format added, among the changes; its index.
 int Workbook::Impl::add_date_style(pugi::xml_document& rels, pugi::xml_document& types,
                                    std::vector<EntryChange>& changes) const {
@@ -340,9 +314,11 @@ int Workbook::Impl::add_date_style(pugi::xml_document& rels, pugi::xml_document&
         part = declare_styles_part(rels, types);
         load_xml(styles, minimal_styles_xml(vocabulary.main_ns()));
     }
-    const int date_style = append_date_style(styles);
-    changes.push_back({part, save_xml(styles)});
-    return date_style;
+    const auto style = date_style(styles);
+    if (!style) throw WorkbookError(name + " にはこれ以上表示形式を追加できません。");
+    // A stylesheet that already has one is carried over as it is.
+    if (style->added || part != styles_part) changes.push_back({part, save_xml(styles)});
+    return style->index;
 }
 
 // A new styles part, named and declared in `rels` and `types`.
@@ -351,8 +327,9 @@ std::string Workbook::Impl::declare_styles_part(pugi::xml_document& rels,
     const std::string folder = folder_of(workbook_part);
     // The usual name when free: some readers look for it there.
     std::string part = folder + "styles.xml";
-    if (used_parts.count(lower_ascii(part))) part = free_part(folder, "styles");
-    add_relationship(rels.document_element(), free_relationship_id(rels),
+    if (used_parts.count(lower_ascii(part)) || roles.claimed(part))
+        part = free_part(folder, "styles");
+    add_relationship(rels.document_element(), free_relationship_id(),
                      vocabulary.relationship_type("styles"), part.substr(folder.size()));
     declare_content_type(types.document_element(), part, kStylesContentType);
     return part;
@@ -382,11 +359,11 @@ std::vector<std::string> Workbook::sheet_names() const {
 
 std::string Workbook::add_sheet(const std::string& requested) {
     Impl& w = *impl_;
-    const std::string name = make_sheet_name(requested, w.names);
+    const uint32_t sheet_id = w.free_sheet_id();
+    const std::string name = w.name_set.free_name(requested);
     const std::string folder = folder_of(w.workbook_part);
     const std::string part = w.free_part(folder + "worksheets/", "sheet");
-    const std::string id = w.free_relationship_id(w.rels_doc);
-    const int sheet_id = w.free_sheet_id();
+    const std::string id = w.free_relationship_id();
 
     // Plain relative form: one reader failed on targets starting with "./".
     add_relationship(w.rels_doc.document_element(), id, w.vocabulary.relationship_type("worksheet"),
@@ -400,9 +377,13 @@ std::string Workbook::add_sheet(const std::string& requested) {
     sheet.append_attribute((prefix + ":id").c_str()) = id.c_str();
 
     w.names.push_back(name);
+    w.name_set.add(name);
+    w.sheet_ids.take(sheet_id);
     w.used_parts.insert(lower_ascii(part));
+    w.claim(part, PackageRoles::Role::added);
+    w.relationship_ids.insert(lower_ascii(id));
     w.added.push_back({part, {}});
-    w.list_in_app_properties(name);
+    if (w.app_titles && w.app_titles->add(name)) w.app_changed = true;
     return name;
 }
 

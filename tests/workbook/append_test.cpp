@@ -10,7 +10,9 @@
 #include "workbook_test_support.h"
 
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsSubsetOf;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -243,6 +245,48 @@ print(fmt.get('formatCode'))
               "'http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet', "
               "'http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet']\n"
               "yyyy/m/d\n");
+}
+
+// Notes other programs or people left in the parts a save rewrites stay,
+// before, inside and after the root, and each part keeps its declaration.
+TEST(WorkbookAppend, RewrittenXmlKeepsItsCommentsAndInstructions) {
+    TempFolder folder;
+    const std::string path = folder.file("Tallendo.xlsx");
+    const std::vector<std::string> rewritten = {"[Content_Types].xml", "xl/workbook.xml",
+                                                "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                                                "docProps/app.xml"};
+    const auto notes = [](const std::string& part) {
+        return std::vector<std::string>{
+            "<!-- before " + part + " -->", "<?tallendo-note " + part + "?>",
+            "<!-- inside " + part + " -->", "<!-- after " + part + " -->"};
+    };
+    ZipEntries parts = first_use_entries();
+    std::map<std::string, std::string> declarations;
+    for (const auto& part : rewritten) {
+        std::string& text = entry_text(parts, part);
+        const auto n = notes(part);
+        const size_t prolog_end = text.find("?>") + 2;
+        declarations[part] = text.substr(0, prolog_end);
+        text.insert(text.rfind("</"), n[2]);
+        text.insert(prolog_end, n[0] + n[1]);
+        text += n[3];
+    }
+    // Where the sheets' heading, count and titles are read.
+    const std::string variant = "<vt:variant>";
+    std::string& app = entry_text(parts, "docProps/app.xml");
+    for (size_t at = 0; (at = app.find(variant, at)) != std::string::npos; at += variant.size())
+        app.insert(at + variant.size(), "<!-- a note -->");
+    app = replaced(app, "<vt:lpstr>Sheet1", "<!-- a note --><vt:lpstr>Sheet1");
+    write_entries(path, parts);
+    EXPECT_EQ(export_date_sheet(path), "saved");
+    parts = read_entries(path);
+    for (const auto& part : rewritten) {
+        SCOPED_TRACE(part);
+        const std::string& text = entry_text(parts, part);
+        EXPECT_THAT(text, StartsWith(declarations[part]));
+        for (const auto& note : notes(part)) EXPECT_THAT(text, HasSubstr(note));
+    }
+    EXPECT_EQ(package_problems(folder, path), "");
 }
 
 // A whole year of entries for a large household, several megabytes of

@@ -77,4 +77,64 @@ TEST(WorkbookOpen, RefusesWhatIsNotAWorkbookWithoutTouchingIt) {
     }
 }
 
+// Relationships that make one part play two roles: the date style would be
+// written into the workbook, its relationships or the content types, and
+// then overwritten by them, leaving the date cells a style that is not there.
+TEST(WorkbookOpen, RefusesAnEntryWithTwoRolesWithoutTouchingTheFile) {
+    const struct {
+        const char* part;  // where a target is changed
+        std::string from, to;
+    } cases[] = {
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"workbook.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"WORKBOOK.XML\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"/[Content_Types].xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"",
+         "Target=\"../%5BContent_Types%5D.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"",
+         "Target=\"_rels/workbook.xml.rels\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"../_rels/.rels\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"worksheets/sheet1.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"styles.xml\"", "Target=\"../docProps/app.xml\""},
+        {"xl/_rels/workbook.xml.rels", "Target=\"worksheets/sheet1.xml\"",
+         "Target=\"workbook.xml\""},
+        {"_rels/.rels", "Target=\"xl/workbook.xml\"", "Target=\"[Content_Types].xml\""},
+        {"_rels/.rels", "Target=\"docProps/app.xml\"", "Target=\"xl/workbook.xml\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ": " + c.from + " → " + c.to);
+        TempFolder folder;
+        ZipEntries parts = first_use_entries();
+        entry_text(parts, c.part) = replaced(entry_text(parts, c.part), c.from, c.to);
+        write_entries(folder.file("Tallendo.xlsx"), parts);
+        expect_refused_untouched(folder,
+                                 "Tallendo.xlsx は壊れているため書き出せません（ブックの中の同じ"
+                                 "部分が二つの役割に使われています）。");
+    }
+}
+
+// A small file whose parts inflate to gigabytes would take the memory and
+// minutes of the machine: a part read to be parsed is refused past 64 MB,
+// whether its header says so or it only turns out so while inflating.
+TEST(WorkbookOpen, RefusesAnEntryThatInflatesBeyondTheLimit) {
+    const std::string too_large = std::string(64 << 20, ' ') + "<";
+    const struct {
+        const char* part;
+        bool declared;  // the header says 2 GiB; else it says 1000 bytes and lies
+    } cases[] = {
+        {"[Content_Types].xml", true}, {"[Content_Types].xml", false}, {"xl/workbook.xml", true},
+        {"xl/workbook.xml", false},    {"xl/styles.xml", true},        {"xl/styles.xml", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + (c.declared ? " declared" : " inflated"));
+        TempFolder folder;
+        ZipEntries parts = first_use_entries();
+        if (!c.declared) entry_text(parts, c.part) = too_large;
+        write_entries(folder.file("Tallendo.xlsx"), parts);
+        declare_size(folder.file("Tallendo.xlsx"), c.part, c.declared ? 0x80000000u : 1000u);
+        expect_refused_untouched(folder,
+                                 "Tallendo.xlsx を読み込めませんでした（ブックの中に、展開すると "
+                                 "64 MB を超える部分があります）。");
+    }
+}
+
 }  // namespace

@@ -4,12 +4,15 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "workbook/workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -374,4 +377,116 @@ std::string package_problems(const TempFolder& folder, const std::string& path) 
     std::string out = run_python(folder, kConsistencyScript, {path});
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+}
+
+ZipEntries read_entries(const std::string& path) {
+    ZipEntries out;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
+    if (zip == nullptr) {
+        ADD_FAILURE() << "cannot open " << path;
+        return out;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t info;
+        zip_file_t* file = zip_fopen_index(zip, index, 0);
+        if (zip_stat_index(zip, index, 0, &info) != 0 || file == nullptr) {
+            ADD_FAILURE() << "cannot read entry " << i << " of " << path;
+            break;
+        }
+        std::string bytes(info.size, '\0');
+        if (zip_fread(file, bytes.data(), bytes.size()) != static_cast<zip_int64_t>(info.size))
+            ADD_FAILURE() << "short entry " << info.name;
+        zip_fclose(file);
+        out.emplace_back(info.name, bytes);
+    }
+    zip_discard(zip);
+    return out;
+}
+
+void write_entries(const std::string& path, const ZipEntries& parts) {
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(zip, nullptr) << path;
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        // The fastest level: some fixtures hold tens of megabytes.
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    }
+    ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
+}
+
+ZipEntries first_use_entries() {
+    TempFolder scratch;
+    create_empty_workbook(scratch.file("Tallendo.xlsx"));
+    return read_entries(scratch.file("Tallendo.xlsx"));
+}
+
+std::string& entry_text(ZipEntries& parts, const std::string& name) {
+    for (auto& [entry, bytes] : parts) {
+        if (entry == name) return bytes;
+    }
+    return parts.emplace_back(name, std::string()).second;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << from << " in " << text.substr(0, 200);
+        return text;
+    }
+    return text.replace(at, from.size(), to);
+}
+
+namespace {
+
+uint32_t get_le(const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void put_le32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+}  // namespace
+
+void declare_size(const std::string& path, const std::string& part, uint32_t size) {
+    std::string bytes = file_bytes(path);
+    const size_t end = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    bool found = false;
+    for (size_t at = get_le(bytes, end + 16, 4); bytes.compare(at, 4, "PK\x01\x02") == 0;
+         at +=
+         46 + get_le(bytes, at + 28, 2) + get_le(bytes, at + 30, 2) + get_le(bytes, at + 32, 2)) {
+        if (bytes.compare(at + 46, get_le(bytes, at + 28, 2), part) != 0) continue;
+        put_le32(bytes, at + 24, size);
+        put_le32(bytes, get_le(bytes, at + 42, 4) + 22, size);
+        found = true;
+    }
+    ASSERT_TRUE(found) << part;
+    write_file(path, bytes);
+}
+
+std::string export_date_sheet(const std::string& path) {
+    try {
+        Workbook book(path);
+        book.add_sheet("日付");
+        book.write_date(1, 1, 2024, 5, 1);
+        book.save(path);
+        return "saved";
+    } catch (const WorkbookError& e) {
+        return e.what();
+    }
+}
+
+void expect_refused_untouched(const TempFolder& folder, const std::string& notice) {
+    const std::string path = folder.file("Tallendo.xlsx");
+    const std::string before = file_bytes(path);
+    EXPECT_EQ(export_date_sheet(path), notice);
+    EXPECT_TRUE(file_bytes(path) == before) << "the workbook was changed";
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"Tallendo.xlsx"});
 }
