@@ -87,9 +87,6 @@ TEST(EntryCheck, TheFirstBrokenRuleIsTheOneReported) {
 
 class EntryWriteTest : public ::testing::Test {
   protected:
-    static constexpr int64_t kExpenseOther = 2;  // 雑支出/その他
-    static constexpr int64_t kIncomeOther = 4;   // 雑収入/その他
-
     void open_store() { store = std::make_unique<TallendoSQL>(ui, book.db_path()); }
 
     // Checks and writes a press as the form's button does; the press must pass.
