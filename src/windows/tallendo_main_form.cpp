@@ -93,33 +93,34 @@ void TallendoForm::form_init() {
 void TallendoForm::init_table() {
     draw_sisan_table();
 
-    // Another window may have added, changed or removed assets: keep the
-    // selected asset only if it still exists, found again by its Id, so no
-    // entry can reach an asset other than the one the heading names.
-    if (selectedSisan) {
-        const auto& assets = tallendosql.SisanTblValues;
-        auto it = std::find_if(assets.begin(), assets.end(),
-                               [&](const rcdSisan& s) { return s.Id == selectedSisan->Id; });
-        if (it == assets.end()) {
-            selectedSisan.reset();
-            selectedSisanRowNoInTbl = -1;
-            lblSisanmei->SetLabel(wxEmptyString);
-        } else {
-            selectedSisan = *it;
-            selectedSisanRowNoInTbl = static_cast<int>(it - assets.begin());
-            lblSisanmei->SetLabelText(to_wx(it->Namae) + u8(" の 収支"));
-        }
-        pltItems->Layout();
-    }
-
     rbtnDtype->SetSelection(mode_new);
     rbtnBtype->SetSelection(0);
     set_ok_label_new_if_edit_or_delete();
 
-    tblItems->DeleteAllItems();
-    drawn_generation_.reset();
-    drawn_balances_.clear();
-    forget_selected_entry();
+    // Another window may have added, changed or removed assets: keep the
+    // selected asset only if it still exists, found again by its Id, and
+    // show its entries again under its heading, so that the heading and the
+    // list never disagree and no entry can reach an asset the heading does
+    // not name.
+    const auto& assets = tallendosql.SisanTblValues;
+    auto it = selectedSisan
+                  ? std::find_if(assets.begin(), assets.end(),
+                                 [&](const rcdSisan& s) { return s.Id == selectedSisan->Id; })
+                  : assets.end();
+    if (it != assets.end()) {
+        selectedSisan = *it;
+        selectedSisanRowNoInTbl = static_cast<int>(it - assets.begin());
+        draw_items_table(it->Id, it->Namae, it->SyokiKingaku);
+    } else {
+        selectedSisan.reset();
+        selectedSisanRowNoInTbl = -1;
+        lblSisanmei->SetLabel(wxEmptyString);
+        pltItems->Layout();
+        tblItems->DeleteAllItems();
+        drawn_generation_.reset();
+        drawn_balances_.clear();
+        forget_selected_entry();
+    }
 
     set_cmbhimoku();
 }

@@ -259,7 +259,7 @@ TEST_F(AssetReportTest, TwoExportsAddTwoSheetsInOrder) {
     EXPECT_THAT(sheet_titles(book.dir()), ElementsAre("既存", "Other", "一", "二"));
 }
 
-TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndIsResetOnClose) {
+TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndHeadingOnClose) {
     arrange_book();
     MainFormProbe& f = open_window();
     select_asset(1);  // 銀行, listed behind the report window
@@ -273,7 +273,8 @@ TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndIsResetOnClose) {
 
     close_report_window();
     EXPECT_TRUE(f.IsEnabled());
-    EXPECT_EQ(f.tblItems->GetItemCount(), 0);
+    EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), "銀行 の 収支");
+    EXPECT_EQ(column_texts(f.tblItems, 2), listed);
 }
 
 // The button's label names the chosen asset: however long the name, the

@@ -301,6 +301,7 @@ TEST_F(EntryFormTest, InitTablePutsTheFormBackToANewExpense) {
     arrange_book();
     MainFormProbe& f = open_window();
     select_asset(1);
+    const int listed = f.tblItems->GetItemCount();
     select_entry(0);
     choose(f.rbtnBtype, 3);
     choose(f.rbtnDtype, 2);
@@ -308,7 +309,9 @@ TEST_F(EntryFormTest, InitTablePutsTheFormBackToANewExpense) {
     EXPECT_EQ(f.rbtnDtype->GetSelection(), 0);
     EXPECT_EQ(f.rbtnBtype->GetSelection(), 0);
     EXPECT_EQ(u8s(f.btnDataOk->GetLabel()), "このデータを新規登録する");
-    EXPECT_EQ(f.tblItems->GetItemCount(), 0);
+    // The asset's entries stay listed under its heading, none selected.
+    EXPECT_EQ(f.tblItems->GetItemCount(), listed);
+    EXPECT_EQ(f.tblItems->GetSelectedItemCount(), 0);
     EXPECT_EQ(f.selectedItemRowNoInTbl, -1);
     EXPECT_EQ(combo_texts(f.cmbHimoku), std::vector<std::string>{"雑支出/その他"});
 }

@@ -1,11 +1,9 @@
 // init_table after another window changed the assets: the selected asset is
-// found again by its Id or let go, so an entry can only reach the asset the
-// heading names.
+// found again by its Id, with its heading and its entries, or let go with
+// both, so an entry can only reach the asset the heading names.
 #include <gmock/gmock.h>
 
 #include "main_window_fixture.h"
-
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -27,8 +25,9 @@ class RefreshTest : public MainWindowTest, public ::testing::WithParamInterface<
 TEST_P(RefreshTest, NewEntryGoesToTheAssetTheHeadingNamesOrNowhere) {
     const RefreshCase& c = GetParam();
     rows.asset(1, "財布", 0, 0);
-    rows.asset(2, "銀行", 1000, 1000);
+    rows.asset(2, "銀行", 1200, 1000);
     rows.asset(3, "カード", 0, 0);
+    rows.expense(1, 2021, 7, 1, 2, kExpenseOther, 200);
     MainFormProbe& f = open_window();
     select_asset(1);
     f.cldData->SetDate(day(2021, 7, 9));
@@ -40,24 +39,25 @@ TEST_P(RefreshTest, NewEntryGoesToTheAssetTheHeadingNamesOrNowhere) {
     EXPECT_EQ(column_texts(f.tblSisan, 1), c.names);
     EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), c.heading);
     EXPECT_EQ(f.selectedSisanRowNoInTbl, c.row);
-    EXPECT_EQ(f.tblItems->GetItemCount(), 0);
+    // 銀行's one entry is listed exactly while its heading shows.
+    const int listed = c.booked_on == 2 ? 1 : 0;
+    EXPECT_EQ(f.tblItems->GetItemCount(), listed);
     EXPECT_EQ(f.rbtnBtype->GetSelection(), 0);
 
     f.txtKingaku->ChangeValue("100");
     if (c.booked_on == 0) {
         press_expecting(kNoAsset);
-        EXPECT_TRUE(rows.rows("Items").empty());
+        EXPECT_EQ(rows.rows("Items").size(), 1u);
         return;
     }
     click(f.btnDataOk);
-    EXPECT_THAT(rows.rows("Items"),
-                ElementsAre("1 '2021/7/9' 2021 7 9 " + std::to_string(c.booked_on) +
-                            " 1 2 NULL -1 100 ''"));
+    EXPECT_EQ(rows.rows("Items").back(), "2 '2021/7/9' 2021 7 9 " +
+                                             std::to_string(c.booked_on) + " 1 2 NULL -1 100 ''");
     EXPECT_EQ(rows.zankin(c.booked_on), 900);
     EXPECT_EQ(cell(f.tblSisan, c.row, 2), "900");
     EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), c.heading);
-    ASSERT_EQ(f.tblItems->GetItemCount(), 1);
-    EXPECT_EQ(cell(f.tblItems, 0, 5), "900");
+    ASSERT_EQ(f.tblItems->GetItemCount(), 2);
+    EXPECT_EQ(cell(f.tblItems, 1, 5), "900");
 }
 
 INSTANTIATE_TEST_SUITE_P(
