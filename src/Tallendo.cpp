@@ -13,6 +13,7 @@ class TallendoApp : public wxApp {
         prepare_program();
         try {
             auto* form = new TallendoForm(nullptr);
+            form->remember_geometry();
             form->Show();
             // Once the window is up and drawn, so the copy never delays it.
             form->CallAfter([form] { form->start_daily_backup(); });

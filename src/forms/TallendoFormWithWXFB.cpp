@@ -158,6 +158,13 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     m_menubar1->Append(mnu_help, "Help");
     SetMenuBar(m_menubar1);
 
+#ifdef __WXGTK__
+    // Under a window manager the toolkit would first map the frame one or
+    // two pixels wide while it learns the borders, too narrow for the menu
+    // bar, and GTK would print a critical warning at every start. Shown at
+    // once, the frame takes its borders on top of its size instead.
+    m_deferShow = false;
+#endif
     Centre(wxBOTH);
 
     tblSisan->Bind(wxEVT_LIST_ITEM_SELECTED, &frmMain::tblSisanOnListItemSelected, this);

@@ -1,7 +1,9 @@
 #include "ui_support/program_setup.h"
 
 #include <langinfo.h>
+#include <wx/app.h>
 #include <wx/image.h>
+#include <wx/stdpaths.h>
 #include <wx/translation.h>
 
 #include <clocale>
@@ -19,6 +21,10 @@ void prepare_program() {
     // Japanese like the rest, whatever language the desktop speaks: GTK's
     // buttons through the system's messages, the toolkit's through its catalog.
     std::setlocale(LC_MESSAGES, "ja_JP.UTF-8");
+    // The window's place is kept in ~/.config/Tallendo.conf, the usual
+    // per-user place, never beside the book.
+    wxTheApp->SetAppName("Tallendo");
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
     auto* translations = new wxTranslations;
     translations->SetLanguage(wxLANGUAGE_JAPANESE);
     translations->AddStdCatalog();

@@ -1,6 +1,8 @@
 #include "windows/tallendo_main_form.h"
 
+#include <wx/display.h>
 #include <wx/icon.h>
+#include <wx/persist/toplevel.h>
 #include <wx/platinfo.h>
 #include <wx/version.h>
 
@@ -37,6 +39,20 @@ TallendoForm::TallendoForm(wxWindow* parent) : frmMain(parent), tallendosql(stor
     tblItems->SetAttrSource([this](long row) { return row_colour(row); });
     cldData->SetDate(today_date());
     form_init();
+}
+
+void TallendoForm::remember_geometry() {
+    wxPersistentRegisterAndRestore(this, "TallendoForm");
+    // A place kept from a bigger or another screen: the window opens whole,
+    // centred on the screen it is nearest to.
+    const int nearest = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(nearest == wxNOT_FOUND ? 0u : unsigned(nearest)).GetClientArea();
+    if (!area.Contains(GetRect())) {
+        wxSize size = GetSize();
+        size.DecTo(area.GetSize());
+        SetSize(size);
+        CentreOnScreen(wxBOTH);
+    }
 }
 
 TallendoForm::~TallendoForm() {

@@ -44,6 +44,11 @@ class TallendoForm : public frmMain, public BookWindowHost {
     // copy that fails is told in a notice and the program goes on.
     void start_daily_backup(BackupPace pace = {});
 
+    // Keeps the window's size and position between runs in the user's
+    // configuration, and puts it back where it was, or centred when that
+    // place is on no screen any more.
+    void remember_geometry();
+
   private:
     WxStoreUi store_ui_;  // before tallendosql: the store speaks through it
 
