@@ -9,6 +9,23 @@ namespace {
 wxString u8(const char* text) {
     return wxString::FromUTF8(text);
 }
+
+// A window may be made smaller than it opens, but never so small that its
+// controls overlap or fall off its edge.
+// What its parts need side by side, not the box sizer's own minimum, which
+// keeps their proportions and so asks for more than the window opens with.
+void keep_controls_whole(wxTopLevelWindow* window) {
+    auto* sizer = static_cast<wxBoxSizer*>(window->GetSizer());
+    sizer->GetMinSize();  // brings each item's own minimum up to date
+    const bool across = sizer->GetOrientation() == wxHORIZONTAL;
+    int along = 0, beside = 0;
+    for (const wxSizerItem* item : sizer->GetChildren()) {
+        const wxSize need = item->GetMinSizeWithBorder();
+        along += across ? need.x : need.y;
+        beside = std::max(beside, across ? need.y : need.x);
+    }
+    window->SetMinClientSize(across ? wxSize(along, beside) : wxSize(beside, along));
+}
 }  // namespace
 
 frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -190,6 +207,8 @@ frmSetSisan::frmSetSisan(wxWindow* parent, wxWindowID id, const wxString& title,
     // Several rows may be selected; the window uses the first.
     ltbl_sisan = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 300),
                                 wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    // Narrower than its columns, the list scrolls them.
+    ltbl_sisan->SetMinSize(wxSize(200, 300));
     frameSizer->Add(ltbl_sisan, 2, wxALL, 5);
 
     pnl_sisanset_data = new wxPanel(this, wxID_ANY);
@@ -239,6 +258,7 @@ frmSetSisan::frmSetSisan(wxWindow* parent, wxWindowID id, const wxString& title,
 
     SetSizer(frameSizer);
     Layout();
+    keep_controls_whole(this);
     Centre(wxBOTH);
 
     Bind(wxEVT_CLOSE_WINDOW, &frmSetSisan::frmSetSisanOnClose, this);
@@ -451,6 +471,7 @@ frmSetHimoku::frmSetHimoku(wxWindow* parent, wxWindowID id, const wxString& titl
     frameSizer->Add(ntbSetHimoku, 1, wxEXPAND | wxALL, 5);
     SetSizer(frameSizer);
     Layout();
+    keep_controls_whole(this);
     CentreOnScreen(wxBOTH);
 
     Bind(wxEVT_CLOSE_WINDOW, &frmSetHimoku::frmHimokuOnClose, this);
@@ -488,12 +509,7 @@ frmReportSisan::frmReportSisan(wxWindow* parent, wxWindowID id, const wxString& 
                                          "下のテーブルから資産を選び、シート名を入力後、「シート作"
                                          "成」のボタンを押してください。"),
                                       wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
-    // Wrapped to the window's width, so that both sentences show in full.
-    m_staticText22->Wrap(size.GetWidth() - 30);
-    const wxString wrapped = m_staticText22->GetLabel();
-    const int lines = static_cast<int>(wrapped.Freq('\n')) + 1;
-    m_staticText22->SetMinSize(
-        wxSize(-1, lines * (m_staticText22->GetTextExtent(u8("あ")).y + 5) + 8));
+    // Its two lines as written: the window is never narrower than they are.
     frameSizer->Add(m_staticText22, 0, wxALL | wxEXPAND, 5);
 
     wxBoxSizer* lowerRow = new wxBoxSizer(wxHORIZONTAL);
@@ -519,6 +535,7 @@ frmReportSisan::frmReportSisan(wxWindow* parent, wxWindowID id, const wxString& 
     frameSizer->Add(lowerRow, 1, wxEXPAND, 5);
 
     SetSizer(frameSizer);
+    keep_controls_whole(this);
     Layout();
     CentreOnScreen(wxBOTH);
 
@@ -585,9 +602,12 @@ frmReportBalance::frmReportBalance(wxWindow* parent, wxWindowID id, const wxStri
                                   "５月",           "６月",   "７月",   "８月",  "９月",
                                   "１０月",         "１１月", "１２月", "年合計"};
     for (int c = 0; c < 14; ++c) grd_nendo_report->SetColLabelValue(c, u8(labels[c]));
-    frameSizer->Add(grd_nendo_report, 1, wxALL, 5);
+    // Narrower than its columns, the grid scrolls them instead of cutting them.
+    grd_nendo_report->SetMinSize(wxSize(400, 200));
+    frameSizer->Add(grd_nendo_report, 1, wxALL | wxEXPAND, 5);
 
     SetSizer(frameSizer);
+    keep_controls_whole(this);
     Layout();
     CentreOnScreen(wxBOTH);
 

@@ -104,7 +104,8 @@ TEST_F(AssetReportTest, OpensWithTheAllAssetsRowAndTheAssetsAndNothingChosen) {
     open_window();
     ReportProbe& r = open_report_window();
     EXPECT_EQ(u8s(r.GetTitle()), "資産別収支レポート");
-    EXPECT_EQ(r.GetSize(), wxSize(595, 469));
+    // As wide as the heading's two lines need, where 595 is too narrow for them.
+    EXPECT_EQ(r.GetSize(), wxSize(std::max(595, r.GetMinSize().x), 469));
     EXPECT_THAT(column_texts(r.ltbl_report_sisan, 0), ElementsAre("全資産残高", "財布", "銀行"));
     EXPECT_THAT(column_texts(r.ltbl_report_sisan, 1), ElementsAre("0", "1", "2"));
     EXPECT_EQ(r.ltbl_report_sisan->GetColumnWidth(1), 0);

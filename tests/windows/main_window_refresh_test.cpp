@@ -51,8 +51,8 @@ TEST_P(RefreshTest, NewEntryGoesToTheAssetTheHeadingNamesOrNowhere) {
         return;
     }
     click(f.btnDataOk);
-    EXPECT_EQ(rows.rows("Items").back(), "2 '2021/7/9' 2021 7 9 " +
-                                             std::to_string(c.booked_on) + " 1 2 NULL -1 100 ''");
+    EXPECT_EQ(rows.rows("Items").back(),
+              "2 '2021/7/9' 2021 7 9 " + std::to_string(c.booked_on) + " 1 2 NULL -1 100 ''");
     EXPECT_EQ(rows.zankin(c.booked_on), 900);
     EXPECT_EQ(cell(f.tblSisan, c.row, 2), "900");
     EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), c.heading);
