@@ -39,7 +39,7 @@ void check_deletable_category(int64_t hno) {
 void create_category(TallendoSQL& store, int64_t kind, const std::string& namae,
                      const std::optional<RowPlace>& place) {
     check_name_given(namae);
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "費目の新規作成");
     const NewPlace where = category_place(HimokuView(store).categories(), kind, place);
     if (!where.renumbering.empty()) store.update_himoku_hvorder(where.renumbering);
     const int64_t i = store.next_id(himoku_tbl_idx);
@@ -50,7 +50,7 @@ void create_category(TallendoSQL& store, int64_t kind, const std::string& namae,
 }
 
 void delete_category(TallendoSQL& store, int64_t category_id) {
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "費目の削除");
     const HimokuView view(store);
     const rcdHimoku c = view.category(category_id);
     check_deletable_category(c.Hno);
@@ -68,7 +68,7 @@ void delete_category(TallendoSQL& store, int64_t category_id) {
 
 void rename_category(TallendoSQL& store, int64_t category_id, const std::string& namae) {
     check_name_given(namae);
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "費目の名称変更");
     // A row another program removed is refused as by the other operations,
     // not renamed by nobody while the window redraws as if it had been.
     HimokuView(store).category(category_id);
@@ -77,7 +77,7 @@ void rename_category(TallendoSQL& store, int64_t category_id, const std::string&
 }
 
 void reorder_category(TallendoSQL& store, int64_t category_id, const RowPlace& place) {
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "費目の表示順変更");
     const std::vector<rcdHimoku> categories = HimokuView(store).categories();
     const size_t p0 = position_of(categories, category_id);
     const size_t p1 = position_of(categories, place.anchor_id);
@@ -106,7 +106,7 @@ void merge_category(TallendoSQL& store, int64_t source_id, int64_t target_id) {
     if (target_id == source_id) {
         throw ActionRefused("統合先が異なる費目でなければなりません。", "統合先が同じ！");
     }
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "費目の統合");
     const HimokuView view(store);
     const rcdHimoku source = view.category(source_id);
     const rcdHimoku target = view.category(target_id);

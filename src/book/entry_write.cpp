@@ -151,8 +151,22 @@ bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w) {
     return store.ask_delete_item(w.kind, w.item);
 }
 
+// What the undo menu calls the write: "支出の新規作成", "移動出金の削除".
+std::string entry_write_label(const EntryWrite& w) {
+    static const char* const kinds[] = {"", "支出", "収入", "移動出金", "移動入金"};
+    const char* kind = w.kind >= 1 && w.kind <= 4 ? kinds[w.kind] : "データ";
+    switch (w.call) {
+        case EntryWrite::Call::insert:
+            return std::string(kind) + "の新規作成";
+        case EntryWrite::Call::remove:
+            return std::string(kind) + "の削除";
+        default:
+            return std::string(kind) + "の編集";
+    }
+}
+
 void write_entry(TallendoSQL& store, const EntryWrite& w) {
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, entry_write_label(w));
     if (w.stored) store.ensure_entry_unchanged(*w.stored);
     if (w.call != EntryWrite::Call::remove) store.ensure_entry_targets_exist(w.item);
     const std::vector<int64_t> affected = write_rows(store, w);

@@ -53,6 +53,9 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
 // the user declined. Throws EntryChanged for an entry no longer stored as listed.
 bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w);
 
+// What the undo menu calls the write: "支出の新規作成", "移動出金の削除".
+std::string entry_write_label(const EntryWrite& w);
+
 // Writes a checked press as one action: the entry or transfer pair, numbered
 // inside the action; the subcategory's last-used values; the balance of every
 // asset it touched. Throws EntryChanged when the listed entry or a target is

@@ -44,7 +44,7 @@ void check_deletable_subcategory(int64_t subcategory_id) {
 void create_subcategory(TallendoSQL& store, int64_t category_id, const std::string& namae,
                         const std::optional<RowPlace>& place) {
     check_name_given(namae);
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "項目の新規作成");
     const HimokuView view(store);
     const rcdHimoku c = view.category(category_id);
     const std::vector<rcdHimoku> siblings = view.subcategories_of(c.Hno);
@@ -64,7 +64,7 @@ void create_subcategory(TallendoSQL& store, int64_t category_id, const std::stri
 }
 
 void delete_subcategory(TallendoSQL& store, int64_t subcategory_id) {
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "項目の削除");
     const HimokuView view(store);
     const rcdHimoku s = view.subcategory(subcategory_id);
     check_deletable_subcategory(s.Id);
@@ -80,7 +80,7 @@ void delete_subcategory(TallendoSQL& store, int64_t subcategory_id) {
 
 void rename_subcategory(TallendoSQL& store, int64_t subcategory_id, const std::string& namae) {
     check_name_given(namae);
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "項目の名称変更");
     HimokuView(store).subcategory(subcategory_id);  // as for a category
     store.update_himoku_namae(subcategory_id, namae);
     action.commit();
@@ -91,7 +91,7 @@ void check_reorder_subcategory(TallendoSQL& store, int64_t subcategory_id, const
 }
 
 void reorder_subcategory(TallendoSQL& store, int64_t subcategory_id, const RowPlace& place) {
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "項目の表示順変更");
     const HimokuView view(store);
     const Renumbering renumbering = reordering(view, subcategory_id, place);
     store.update_koumoku_kvorder(view.subcategory(subcategory_id).Hno, renumbering);
@@ -102,7 +102,7 @@ void merge_subcategory(TallendoSQL& store, int64_t source_id, int64_t target_id)
     if (target_id == source_id) {
         throw ActionRefused("統合先が異なる項目でなければなりません。", "統合先が同じ！");
     }
-    TallendoSQL::Action action(store);
+    TallendoSQL::Action action(store, "項目の統合");
     const HimokuView view(store);
     const rcdHimoku source = view.subcategory(source_id);
     const rcdHimoku target = view.subcategory(target_id);

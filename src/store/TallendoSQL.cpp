@@ -116,7 +116,8 @@ int64_t TallendoSQL::data_version() {
 
 // ---------------------------------------------------------------- actions
 
-TallendoSQL::Action::Action(TallendoSQL& store) : store_(store) {
+TallendoSQL::Action::Action(TallendoSQL& store, std::string label, Recording recording)
+    : store_(store), label_(std::move(label)) {
     store_.waits_for_action_ = true;
     store_.wait_deadline_.reset();
     store_.lock_wait_spent_ = false;
@@ -142,6 +143,9 @@ TallendoSQL::Action::Action(TallendoSQL& store) : store_(store) {
         }
         mirror_valid_at_begin_ =
             store_.mirror_.sisan() && store_.mirror_.holds(*store_.mirror_.sisan(), version);
+        if (store_.recorder_ != nullptr && recording == Recording::on) {
+            changes_ = std::make_unique<ChangeSession>(store_.DBCON.getHandle());
+        }
     } catch (...) {
         // The destructor does not run for a constructor that throws.
         sqlite3_exec(store_.DBCON.getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -169,6 +173,13 @@ void TallendoSQL::Action::commit() {
         throw StoreFailure("トランザクションが途中で終了しました。処理を中止します。",
                            std::string("comitエラー") + table_name[items_tbl_idx] + kMaxIdCaption);
     }
+    // Taken before the commit, handed on only once it is durable.
+    std::string changeset;
+    try {
+        if (changes_) changeset = changes_->changeset();
+    } catch (const SQLite::Exception& e) {
+        store_.fail(e, "変更の記録でエラーが発生しました。", ErrorText::is_caption);
+    }
     // The commit is the action's own: the operations inside it only counted.
     store_.open_action_ = nullptr;
     try {
@@ -178,12 +189,16 @@ void TallendoSQL::Action::commit() {
         throw;
     }
     done_ = true;
+    changes_.reset();
     store_.waits_for_action_ = false;
     for (int t = first + 1; t < 4; ++t) {
         if (first >= 0 && store_.touched_in_action_[t]) store_.set_record_max(t);
     }
     store_.mirror_.commit(mirror_valid_at_begin_);
     store_.caches_read_in_action_ = false;
+    if (!changeset.empty() && store_.recorder_ != nullptr) {
+        store_.recorder_->committed(label_, std::move(changeset));
+    }
 }
 
 TallendoSQL::Action::~Action() {
@@ -275,6 +290,23 @@ void TallendoSQL::recount_all() {
 void TallendoSQL::reread_caches_after_rollback() {
     read_from_sisan();
     read_from_himoku();
+}
+
+bool TallendoSQL::apply_recorded_changes(const std::string& changeset) {
+    Action action(*this, {}, Action::Recording::off);
+    bool applied = false;
+    write_op("変更を元に戻す処理でエラーが発生しました。", ErrorText::is_caption, -1, [&] {
+        applied = change_session::apply(DBCON.getHandle(), changeset);
+        // Any row of any table may have changed: count them all again, and
+        // let the listed entries be read anew.
+        touched_in_action_.fill(true);
+        mirror_.stage_unknown_change();
+    });
+    if (!applied) return false;  // the action rolls back what was applied before the conflict
+    action.commit();
+    read_from_sisan();
+    read_from_himoku();
+    return true;
 }
 
 // ---------------------------------------------------------------- assets

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "store/TallendoCommons.h"
 #include "store/book_files.h"
 #include "store/book_guard.h"
+#include "store/change_session.h"
 #include "store/items_mirror.h"
 #include "store/store_errors.h"
 #include "store/store_ui.h"
@@ -47,9 +49,14 @@ class TallendoSQL {
     // is an action of its own. Beginning takes the book's write lock and, when
     // another connection has written since, counts the highest Ids again, so
     // Ids read from record_max inside the action are free.
+    //
+    // With a change recorder set, what a committed action changed is handed to
+    // it under the action's label ("支出の新規作成"), for undo.
     class Action {
       public:
-        explicit Action(TallendoSQL& store);
+        enum class Recording { on, off };
+        explicit Action(TallendoSQL& store, std::string label = {},
+                        Recording recording = Recording::on);
         ~Action();
         Action(const Action&) = delete;
         Action& operator=(const Action&) = delete;
@@ -57,9 +64,26 @@ class TallendoSQL {
 
       private:
         TallendoSQL& store_;
+        std::string label_;
+        std::unique_ptr<ChangeSession> changes_;
         bool mirror_valid_at_begin_ = false;
         bool done_ = false;
     };
+
+    // Receives each committed action's changes.
+    class ChangeRecorder {
+      public:
+        virtual ~ChangeRecorder() = default;
+        virtual void committed(const std::string& label, std::string changeset) = 0;
+    };
+    void set_change_recorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+
+    // Applies recorded changes (an undo's inverse, or a redo) as one action
+    // of its own, not recorded, then counts and reads the caches again as
+    // after another program's write. False, with nothing applied, when the
+    // rows are no longer as the changes expect. ActionRefused when the book
+    // is held by another program.
+    bool apply_recorded_changes(const std::string& changeset);
 
     // How long a read, or a whole action, waits for another program's lock
     // before it is refused. An action waits that long at most in all, however
@@ -239,6 +263,7 @@ class TallendoSQL {
     SQLite::Database DBCON;
     ItemsMirror mirror_{items_values_};
 
+    ChangeRecorder* recorder_ = nullptr;
     Action* open_action_ = nullptr;
     std::array<bool, 4> touched_in_action_{};
     bool caches_read_in_action_ = false;

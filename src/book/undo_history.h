@@ -1,0 +1,78 @@
+// Undo and redo of the actions of this run of the program.
+//
+// Every action that changes the book hands its changes to the history when
+// it commits (the store records them with SQLite's session extension). An
+// undo applies their inverse, a redo applies them again, each as one action
+// of its own; balances, last-used values, counts and display orders come
+// back with the entries, as they are rows of the book too. The history lives
+// in memory only, for this run.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "store/TallendoSQL.h"
+
+class UndoHistory : public TallendoSQL::ChangeRecorder {
+  public:
+    static constexpr size_t kMaxSteps = 100;
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
+
+    // Starts recording the store's actions; stops when the history goes.
+    explicit UndoHistory(TallendoSQL& store, size_t max_steps = kMaxSteps,
+                         size_t max_bytes = kMaxBytes);
+    ~UndoHistory() override;
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    void committed(const std::string& label, std::string changeset) override;
+
+    bool can_undo() const { return !undo_.empty(); }
+    bool can_redo() const { return !redo_.empty(); }
+
+    // The menu commands' texts: "元に戻す：支出の新規作成", or "元に戻す" when
+    // there is nothing to undo, or the reason the last action cannot be undone.
+    std::string undo_text() const;
+    std::string redo_text() const;
+
+    enum class Outcome { done, changed_elsewhere };
+    // Undoes the latest action, or redoes the latest undone one. When another
+    // program has changed the same rows since, nothing is applied and the step
+    // leaves the history (changed_elsewhere). A lock held by another program
+    // throws ActionRefused and keeps the step.
+    Outcome undo();
+    Outcome redo();
+
+    // What the history holds, in bytes of changesets.
+    size_t bytes() const { return bytes_; }
+
+  private:
+    struct Step {
+        std::string label;
+        std::string changeset;
+    };
+    void drop_oldest_beyond_limits();
+    void clear(std::deque<Step>& steps);
+
+    TallendoSQL& store_;
+    size_t max_steps_;
+    size_t max_bytes_;
+    std::deque<Step> undo_;  // latest at the back
+    std::deque<Step> redo_;  // latest undone at the back
+    size_t bytes_ = 0;
+    // The last action's label when it was too large to keep.
+    std::optional<std::string> too_large_;
+};
+
+// The history's notice when a step meets rows another program changed.
+struct UndoNotice {
+    static constexpr const char* caption = "元に戻せません";
+    static constexpr const char* undo_message =
+        "この変更のあとで、ほかのプログラムが Tallendo.db の同じデータを変更したため、"
+        "元に戻せません。この変更は履歴から外しました。";
+    static constexpr const char* redo_message =
+        "この変更を取り消したあとで、ほかのプログラムが Tallendo.db の同じデータを変更したため、"
+        "やり直せません。この変更は履歴から外しました。";
+};
