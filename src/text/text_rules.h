@@ -19,6 +19,11 @@
 std::u32string decode_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t c);
 std::string encode_utf8(const std::u32string& text);
+// True when every byte of `text` belongs to a well-formed sequence.
+bool is_valid_utf8(std::string_view text);
+// Appends `text` to `out` as decode_utf8 reads it: well-formed sequences as
+// they are, each other byte as U+FFFD. The result is always valid UTF-8.
+void append_repaired_utf8(std::string& out, std::string_view text);
 
 // ---------------------------------------------------------------- white space
 

@@ -74,6 +74,34 @@ std::string encode_utf8(const std::u32string& text) {
     return out;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t n = sequence_at(text, i, &cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+void append_repaired_utf8(std::string& out, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const size_t n = sequence_at(text, i, &cp);
+        if (n == 0) {
+            append_utf8(out, 0xFFFD);
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+}
+
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
