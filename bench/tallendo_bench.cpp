@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "book/asset_ops.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/book_backup.h"
@@ -49,12 +50,6 @@
 #include "windows/tallendo_main_form.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 // The main window with its widgets within reach of the benchmark.
 class BenchForm : public TallendoForm {
@@ -131,49 +126,6 @@ class BareLayout : public frmMain {
     using frmMain::tblSisan;
 };
 
-// Waits until the list's row area has been painted at least once more.
-class PaintWatch {
-  public:
-    explicit PaintWatch(wxListCtrl* list) {
-        // The row area is the tallest child; the header is the other one.
-        wxWindow* rows = nullptr;
-        for (wxWindow* child : list->GetChildren()) {
-            if (!rows || child->GetSize().y > rows->GetSize().y) rows = child;
-        }
-        rows_ = rows;
-        rows_->Bind(wxEVT_PAINT, &PaintWatch::on_paint, this);
-    }
-    ~PaintWatch() {
-        if (rows_) rows_->Unbind(wxEVT_PAINT, &PaintWatch::on_paint, this);
-    }
-    void arm() { painted_ = false; }
-    void wait() {
-        rows_->Update();
-        const auto t0 = Clock::now();
-        while (!painted_ && ms_since(t0) < 5000) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-            if (!painted_) wxMilliSleep(0);
-        }
-        if (!painted_) std::cerr << "warning: no paint seen\n";
-    }
-
-  private:
-    void on_paint(wxPaintEvent& e) {
-        painted_ = true;
-        e.Skip();
-    }
-    wxWeakRef<wxWindow> rows_;  // the window may go before the watch
-    bool painted_ = false;
-};
-
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
 void send(wxWindow* w, wxEventType type) {
     wxCommandEvent ev(type, w->GetId());
     ev.SetEventObject(w);
@@ -224,18 +176,6 @@ struct Plain {
 
 // ---------------------------------------------------------------- figures
 
-struct Series {
-    std::vector<double> v;
-    double median() const {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        const size_t n = s.size();
-        return n == 0 ? 0 : (n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
-    }
-    double min() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-    double max() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-};
-
 struct Row {
     std::string name;
     Series measured;
@@ -259,15 +199,6 @@ void print_table(const std::vector<Row>& rows) {
                     r.measured.median(), r.measured.min(), r.measured.max(), r.bound_name.c_str(),
                     r.bound.median(), ratio, r.goal.c_str(), verdict.c_str());
     }
-}
-
-long status_kib(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-    }
-    return -1;
 }
 
 long peak_rss_kib() {
