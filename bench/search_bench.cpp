@@ -1,7 +1,7 @@
 // search_bench BOOKDIR [--runs N] [--memory]
 //
-// The search (issue 22) on the bench's book, beside the lower bounds the
-// issue sets, measured in the same run: a plain sqlite3 statement that scans
+// The search on the bench's book, beside the lower bounds it is held
+// to, measured in the same run: a plain sqlite3 statement that scans
 // the same rows with the same filter and returns the same rows, newest first.
 // Each search is timed from the criteria to the list painted: search_book on
 // its own connection, then a virtual list of the hits (the layouts'

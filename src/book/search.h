@@ -151,7 +151,7 @@ inline constexpr uint32_t kNoName = UINT32_MAX;
 // whole note once the user goes to the entry.
 inline constexpr size_t kMaxListedNote = 4096;
 
-// The columns of the result list, in the order.
+// The columns of the result list, in the order they are shown.
 enum class SearchColumn { date, asset, kind, label, kingaku, note };
 
 // The entries found, newest first: by date (Nen, Tuki, Hi) descending, then
