@@ -160,6 +160,13 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
 
     // Menus.
     m_menubar1 = new wxMenuBar(0);
+    mnuEdit = new wxMenu();
+    mnuUndo = mnuEdit->Append(wxID_ANY, u8("元に戻す") + "\tCtrl+Z");
+    mnuRedo = mnuEdit->Append(wxID_ANY, u8("やり直す") + "\tCtrl+Y");
+    mnuRedo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'));
+    mnuEdit->AppendSeparator();
+    mnuSearch = mnuEdit->Append(wxID_ANY, u8("検索...") + "\tCtrl+F");
+    m_menubar1->Append(mnuEdit, u8("編集"));
     mnuSet = new wxMenu();
     mnuSisanSet = mnuSet->Append(wxID_ANY, u8("資産項目の設定"));
     mnuSet->AppendSeparator();
@@ -191,6 +198,9 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     cmbHimoku->Bind(wxEVT_COMBOBOX, &frmMain::cmbHimokuOnCombobox, this);
     btnDataOk->Bind(wxEVT_BUTTON, &frmMain::btnDataOkOnButtonClick, this);
     btnDataCancel->Bind(wxEVT_BUTTON, &frmMain::btnDataCancelOnButtonClick, this);
+    Bind(wxEVT_MENU, &frmMain::mnuUndoOnMenuSelection, this, mnuUndo->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuRedoOnMenuSelection, this, mnuRedo->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuSearchOnMenuSelection, this, mnuSearch->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuSisanSetOnMenuSelection, this, mnuSisanSet->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuHimokuSetOnMenuSelection, this, mnuHimokuSet->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportSisanOnMenuSelection, this, mnuReportSisan->GetId());

@@ -53,6 +53,10 @@ class frmMain : public wxFrame {
     wxButton* btnDataOk;
     wxButton* btnDataCancel;
     wxMenuBar* m_menubar1;
+    wxMenu* mnuEdit;
+    wxMenuItem* mnuUndo;
+    wxMenuItem* mnuRedo;
+    wxMenuItem* mnuSearch;
     wxMenu* mnuSet;
     wxMenuItem* mnuSisanSet;
     wxMenuItem* mnuHimokuSet;
@@ -69,6 +73,9 @@ class frmMain : public wxFrame {
     virtual void cmbHimokuOnCombobox(wxCommandEvent& event) { event.Skip(); }
     virtual void btnDataOkOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void btnDataCancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuUndoOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuRedoOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuSearchOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuSisanSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportSisanOnMenuSelection(wxCommandEvent& event) { event.Skip(); }

@@ -139,6 +139,7 @@ void TallendoForm::init_table() {
     }
 
     set_cmbhimoku();
+    refresh_edit_menu();
 }
 
 void TallendoForm::draw_sisan_table() {
@@ -429,6 +430,7 @@ bool TallendoForm::write_checked_entry(const EntryWrite& w) {
 void TallendoForm::redraw_after_write() {
     draw_sisan_table();
     draw_items_table(selectedSisan->Id, selectedSisan->Namae, selectedSisan->SyokiKingaku);
+    refresh_edit_menu();
 }
 
 void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}

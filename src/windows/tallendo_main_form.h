@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "book/entry_write.h"
+#include "book/undo_history.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
 #include "store/book_backup.h"
@@ -56,6 +57,10 @@ class TallendoForm : public frmMain, public BookWindowHost {
     TallendoSQL tallendosql;
 
   protected:
+    // The actions of this run, to undo and redo; it records from here on.
+    UndoHistory history_{tallendosql};
+
+  protected:
     void form_init();
 
     void tblSisanOnListItemSelected(wxListEvent& event) override;
@@ -65,6 +70,8 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void cmbHimokuOnCombobox(wxCommandEvent& event) override;
     void btnDataOkOnButtonClick(wxCommandEvent& event) override;
     void btnDataCancelOnButtonClick(wxCommandEvent& event) override;
+    void mnuUndoOnMenuSelection(wxCommandEvent& event) override;
+    void mnuRedoOnMenuSelection(wxCommandEvent& event) override;
     void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
@@ -79,6 +86,12 @@ class TallendoForm : public frmMain, public BookWindowHost {
     std::unique_ptr<DailyBackup> daily_backup_;
 
   private:
+    // The 編集 menu's undo and redo: labelled with what they would undo or
+    // redo, enabled only when there is something to.
+    void refresh_edit_menu();
+    void run_history_step(UndoHistory::Outcome (UndoHistory::*step)(),
+                          const char* conflict_message);
+
     wxString items_cell_text(long row, long column) const;
     wxItemAttr* row_colour(long row);
     int64_t chosen_kind() const;  // the kind that rbtnBtype shows

@@ -38,10 +38,14 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::m_staticText4;
     using TallendoForm::m_staticText5;
     using TallendoForm::mnu_about;
+    using TallendoForm::mnuEdit;
     using TallendoForm::mnuHimokuSet;
+    using TallendoForm::mnuRedo;
     using TallendoForm::mnuReportBalance;
     using TallendoForm::mnuReportSisan;
+    using TallendoForm::mnuSearch;
     using TallendoForm::mnuSisanSet;
+    using TallendoForm::mnuUndo;
     using TallendoForm::png_file;
     using TallendoForm::rbtnBtype;
     using TallendoForm::rbtnDtype;
@@ -61,6 +65,13 @@ inline std::string u8s(const wxString& s) {
 // ---------------------------------------------------------------- driving the widgets
 
 // Each sends the event through the widget's real binding, as a user's action would.
+// A menu command as the menu bar sends it.
+inline void send_menu(wxFrame& frame, wxMenuItem* item) {
+    wxCommandEvent ev(wxEVT_MENU, item->GetId());
+    ev.SetEventObject(&frame);
+    frame.ProcessWindowEvent(ev);
+}
+
 inline void click(wxButton* button) {
     wxCommandEvent ev(wxEVT_BUTTON, button->GetId());
     ev.SetEventObject(button);

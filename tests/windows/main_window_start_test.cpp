@@ -165,18 +165,18 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_THAT(u8s(f.GetTitle()), ::testing::StartsWith("Tallendo from "));
     wxMenuBar* bar = f.m_menubar1;
     ASSERT_EQ(bar, f.GetMenuBar());
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
-    EXPECT_EQ(u8s(bar->GetMenuLabelText(0)), "設定");
-    EXPECT_EQ(u8s(bar->GetMenuLabelText(1)), "レポート");
-    EXPECT_EQ(u8s(bar->GetMenuLabelText(2)), "Help");
+    std::vector<std::string> menus;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) menus.push_back(u8s(bar->GetMenuLabelText(m)));
+    EXPECT_THAT(menus, ::testing::ElementsAre("編集", "設定", "レポート", "Help"));
     EXPECT_EQ(u8s(f.mnuSisanSet->GetItemLabelText()), "資産項目の設定");
     EXPECT_EQ(u8s(f.mnuHimokuSet->GetItemLabelText()), "費目項目の設定");
     EXPECT_EQ(u8s(f.mnuReportSisan->GetItemLabelText()), "資産のレポート");
     EXPECT_EQ(u8s(f.mnuReportBalance->GetItemLabelText()), "収支の年度レポート");
     EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
     // A separator between the two items of each of the first two menus.
-    for (size_t m = 0; m < 2; ++m) {
-        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+    for (const char* menu : {"設定", "レポート"}) {
+        const wxMenuItemList& items =
+            bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menu)))->GetMenuItems();
         ASSERT_EQ(items.size(), 3u);
         EXPECT_TRUE(items[1]->IsSeparator());
     }
