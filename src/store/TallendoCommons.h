@@ -120,6 +120,9 @@ inline bool is_subcategory(const rcdHimoku& r) {
 // its one subcategory その他 (Ids 1 to 4): a category whose Hno, or a
 // subcategory whose Id, is at most this is never deleted.
 inline constexpr int64_t last_fixed_himoku = 4;
+// The two fixed subcategories その他: of 雑支出 (expense) and of 雑収入 (income).
+inline constexpr int64_t sonota_sisyutu_koumoku = 2;
+inline constexpr int64_t sonota_syuunyuu_koumoku = 4;
 
 inline constexpr int himoku_tbl_idx = 0;
 inline constexpr int items_tbl_idx = 1;

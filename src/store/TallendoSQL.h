@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -175,6 +176,27 @@ class TallendoSQL {
     std::optional<rcdLastItems> select_lastitem(int64_t himoku_id);
     void insert_lastItem(const rcdLastItems& r);
     void update_lastitem(const rcdLastItems& r);
+
+    // --- the importer's reads and its one bulk write ---
+    // What an importer compares an entry by. Bikou is valid only during the
+    // visit; a stored null reads as the empty text.
+    struct EntryKey {
+        int64_t Nen = 0, Tuki = 0, Hi = 0, SyubetuNo = 0, Kingaku = 0;
+        std::string_view Bikou;
+    };
+    // The entries of an asset dated from `first` to `last` (year * 10000 +
+    // month * 100 + day), in no set order: one statement for a whole file.
+    void visit_entry_keys_of_asset(int64_t sisan_id, int64_t first, int64_t last,
+                                   const std::function<void(const EntryKey&)>& visit);
+    // Whether the asset, or the subcategory (a Himoku row with Ucount 0), is
+    // in the book as it stands now, not as the caches last read it.
+    bool sisan_exists(int64_t sisan_id);
+    bool koumoku_exists(int64_t himoku_id);
+    // Writes new entries exactly as given (both rows of each transfer, Ids and
+    // IdouId set by the caller) through one prepared statement, inside the
+    // open action or as an action of its own. Balances and last-used values
+    // are the caller's; the listed entries are read again at the next read.
+    void insert_items_bulk(const std::vector<rcdItems>& rows);
 
     // --- the yearly report's sums; they touch no cache ---
     // Every distinct year of the entries, ascending.

@@ -1,6 +1,7 @@
 // Entries: reads, writes, transfer pairs, balances and last-used values.
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -91,25 +92,34 @@ void TallendoSQL::ensure_entry_unchanged(const rcdItems& listed) {
     }
 }
 
-void TallendoSQL::ensure_entry_targets_exist(const rcdItemsEdit& item) {
-    bool present = true;
+bool TallendoSQL::sisan_exists(int64_t sisan_id) {
+    bool present = false;
     read_op("資産テーブルからの読み込みエラー", ErrorText::is_message, [&] {
-        SQLite::Statement asset(DBCON, "SELECT 1 FROM Sisan WHERE Id = ?");
-        auto asset_exists = [&](int64_t id) {
-            asset.reset();
-            asset.bind(1, id);
-            return asset.executeStep();
-        };
-        present = asset_exists(item.SisanNo);
-        if (present && is_transfer_kind(item.SyubetuNo) && item.IdouSisanNo) {
-            present = asset_exists(item.IdouSisanNo->first);
-        }
-        if (present && !is_transfer_kind(item.SyubetuNo) && item.HimokuNo) {
-            SQLite::Statement q(DBCON, "SELECT 1 FROM Himoku WHERE Id = ? AND Ucount = 0");
-            q.bind(1, *item.HimokuNo);
-            present = q.executeStep();
-        }
+        SQLite::Statement q(DBCON, "SELECT 1 FROM Sisan WHERE Id = ?");
+        q.bind(1, sisan_id);
+        present = q.executeStep();
     });
+    return present;
+}
+
+bool TallendoSQL::koumoku_exists(int64_t himoku_id) {
+    bool present = false;
+    read_op("Himoku テーブルからの読み込みエラー", ErrorText::is_message, [&] {
+        SQLite::Statement q(DBCON, "SELECT 1 FROM Himoku WHERE Id = ? AND Ucount = 0");
+        q.bind(1, himoku_id);
+        present = q.executeStep();
+    });
+    return present;
+}
+
+void TallendoSQL::ensure_entry_targets_exist(const rcdItemsEdit& item) {
+    bool present = sisan_exists(item.SisanNo);
+    if (present && is_transfer_kind(item.SyubetuNo) && item.IdouSisanNo) {
+        present = sisan_exists(item.IdouSisanNo->first);
+    }
+    if (present && !is_transfer_kind(item.SyubetuNo) && item.HimokuNo) {
+        present = koumoku_exists(*item.HimokuNo);
+    }
     if (!present) {
         throw EntryChanged("資産または費目の指定",
                            "選択した資産または費目は、ほかのプログラムで削除されていました。"
@@ -338,6 +348,59 @@ bool TallendoSQL::update_sisan_zankin_from_items(int64_t sisan_no) {
         u.exec();
     });
     return true;
+}
+
+void TallendoSQL::visit_entry_keys_of_asset(int64_t sisan_id, int64_t first, int64_t last,
+                                            const std::function<void(const EntryKey&)>& visit) {
+    read_op("Items テーブルからの" + asset_name(sisan_id) + "読み込みエラー", ErrorText::is_message,
+            [&] {
+                RawQuery q(DBCON, store_sql::kSelectEntryKeysOfAsset);
+                q.bind(1, sisan_id);
+                q.bind(2, first / 10000);
+                q.bind(3, last / 10000);
+                q.bind(4, first);
+                q.bind(5, last);
+                sqlite3_stmt* st = q.get();
+                EntryKey key;
+                while (q.step()) {
+                    key.Nen = sqlite3_column_int64(st, 0);
+                    key.Tuki = sqlite3_column_int64(st, 1);
+                    key.Hi = sqlite3_column_int64(st, 2);
+                    key.SyubetuNo = sqlite3_column_int64(st, 3);
+                    key.Kingaku = sqlite3_column_int64(st, 4);
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 5));
+                    key.Bikou = text == nullptr
+                                    ? std::string_view()
+                                    : std::string_view(
+                                          text, static_cast<size_t>(sqlite3_column_bytes(st, 5)));
+                    visit(key);
+                }
+            });
+}
+
+void TallendoSQL::insert_items_bulk(const std::vector<rcdItems>& rows) {
+    write_op("Items テーブルへのデータ新規挿入エラー", ErrorText::is_caption, items_tbl_idx, [&] {
+        RawQuery q(DBCON, store_sql::kInsertItem);
+        for (const rcdItems& r : rows) {
+            q.reset();
+            q.bind(1, r.Id);
+            q.bind(2, std::string_view(r.Hizuke));
+            q.bind(3, r.Nen);
+            q.bind(4, r.Tuki);
+            q.bind(5, r.Hi);
+            q.bind(6, r.SisanNo);
+            q.bind(7, r.SyubetuNo);
+            q.bind(8, r.HimokuNo);
+            q.bind(9, r.IdouSisanNo);
+            q.bind(10, r.IdouId);
+            q.bind(11, r.Kingaku);
+            q.bind(12, std::string_view(r.Bikou));
+            q.step();
+        }
+        // Thousands of rows are not put into the listed entries one by one:
+        // the list is read again when it is next shown.
+        mirror_.stage_unknown_change();
+    });
 }
 
 // ---------------------------------------------------------------- last-used values

@@ -7,6 +7,9 @@ inline constexpr const char* kBookFileName = "Tallendo.db";
 inline constexpr const char* kWorkbookFileName = "Tallendo.xlsx";
 // The daily copies of the book.
 inline constexpr const char* kBackupFolderName = "Tallendo-backups";
+// The importer's remembered choices per asset (formats of statements, notes
+// booked to subcategories or transfers); never part of the book itself.
+inline constexpr const char* kImportChoicesFileName = "Tallendo-import.json";
 
 // The program works in the folder it was started in.
 inline constexpr const char* kBookPath = "./Tallendo.db";

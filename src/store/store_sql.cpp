@@ -56,6 +56,10 @@ const std::string kSelectCounterpartAssets =
     "SELECT DISTINCT SisanNo FROM Items WHERE IdouSisanNo = ?";
 const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
 
+const std::string kSelectEntryKeysOfAsset =
+    "SELECT Nen, Tuki, Hi, SyubetuNo, Kingaku, Bikou FROM Items"
+    " WHERE SisanNo = ? AND Nen BETWEEN ? AND ? AND Nen * 10000 + Tuki * 100 + Hi BETWEEN ? AND ?";
+
 const std::string kSelectYears = "SELECT DISTINCT Nen FROM Items ORDER BY Nen";
 
 // One statement per kind: SQLite groups and sums through the index on

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/TallendoCommons.h"
 
@@ -31,6 +32,10 @@ extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
 extern const std::string kSelectCounterpartAssets;
 // An asset's entries and the other halves of its transfers. Bound: the asset twice.
 extern const std::string kDeleteItemsOfAsset;
+// The importer's look at an asset's entries between two dates (year * 10000
+// + month * 100 + day), through the index on (SisanNo, Nen, …). Bound: the
+// asset, the first and last year, the first and last date.
+extern const std::string kSelectEntryKeysOfAsset;
 extern const std::string kSelectYears;
 // The sums of one year and kind per subcategory that still exists. Bound:
 // the year, the kind.
@@ -62,10 +67,17 @@ class RawQuery {
     RawQuery(const RawQuery&) = delete;
     RawQuery& operator=(const RawQuery&) = delete;
 
-    void bind(int index, int64_t value) {
-        const int rc = sqlite3_bind_int64(st_, index, value);
-        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    void bind(int index, int64_t value) { check(sqlite3_bind_int64(st_, index, value)); }
+    // The text must outlive the next step or reset.
+    void bind(int index, std::string_view text) {
+        check(sqlite3_bind_text(st_, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_STATIC));
     }
+    void bind(int index, const std::optional<int64_t>& value) {
+        check(value ? sqlite3_bind_int64(st_, index, *value) : sqlite3_bind_null(st_, index));
+    }
+    // Ready to run again with new values.
+    void reset() { sqlite3_reset(st_); }
     bool step() {
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) return true;
@@ -75,6 +87,10 @@ class RawQuery {
     sqlite3_stmt* get() const { return st_; }
 
   private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };

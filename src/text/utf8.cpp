@@ -49,6 +49,20 @@ std::u32string decode_utf8(std::string_view text) {
     return out;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t n = sequence_at(text, i, &cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));

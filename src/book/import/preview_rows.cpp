@@ -1,0 +1,302 @@
+#include "book/import/preview_rows.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "book/import/statement_values.h"
+#include "store/TallendoSQL.h"
+#include "text/text_rules.h"
+
+namespace csv_import {
+namespace {
+
+// A value as a reason quotes it: long ones shortened, for the reason only.
+std::string quoted(const std::string& value) {
+    constexpr size_t kLongest = 40;
+    std::u32string chars = decode_utf8(value);
+    if (chars.size() <= kLongest) return "「" + value + "」";
+    chars.resize(kLongest);
+    return "「" + encode_utf8(chars) + "…」";
+}
+
+// Reads one row's cells; on the first problem, says it in `reason`.
+class RowReader {
+  public:
+    RowReader(const StatementTable& table, const ImportFormat& format, size_t record)
+        : t_(table), f_(format), r_(record) {}
+
+    // The cell's text, or none with the reason set.
+    std::optional<std::string> text(int column, std::string& reason) const {
+        const std::string_view bytes = t_.csv.field(r_, static_cast<size_t>(column));
+        std::optional<std::string> out = decode(bytes, f_.encoding);
+        if (!out) {
+            reason = quoted(name(column)) + "の" + quoted(decode_for_display(bytes, f_.encoding)) +
+                     "に " + encoding_name(f_.encoding) + " として読めない文字があります。";
+        }
+        return out;
+    }
+
+    const std::string& name(int column) const {
+        return t_.column_names[static_cast<size_t>(column)];
+    }
+
+    // The amount of a cell; none with the reason set. A blank cell is an
+    // amount of status blank.
+    std::optional<StatementAmount> amount(int column, std::string& reason) const {
+        const std::optional<std::string> s = text(column, reason);
+        if (!s) return std::nullopt;
+        const StatementAmount a = parse_statement_amount(*s);
+        switch (a.status) {
+            case StatementAmount::Status::ok:
+            case StatementAmount::Status::blank:
+                return a;
+            case StatementAmount::Status::too_large:
+                reason = quoted(name(column)) + "の" + quoted(*s) + "は15桁を超える金額です。";
+                break;
+            case StatementAmount::Status::fraction:
+                reason = quoted(name(column)) + "の" + quoted(*s) + "に円未満の端数があります。";
+                break;
+            case StatementAmount::Status::not_a_number:
+                reason = quoted(name(column)) + "の" + quoted(*s) + "は金額として読めません。";
+                break;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    const StatementTable& t_;
+    const ImportFormat& f_;
+    size_t r_;
+};
+
+bool is_zero_or_blank(const StatementAmount& a) {
+    return a.status == StatementAmount::Status::blank || a.value == 0;
+}
+
+// Sets the row's direction and amount from its amount cells; false with the
+// reason set when they do not give one.
+bool read_amount(const RowReader& in, const ImportFormat& f, PreviewRow& row) {
+    const ColumnRoles& c = f.columns;
+    if (f.layout == AmountLayout::withdrawal_deposit) {
+        StatementAmount out{StatementAmount::Status::blank};
+        StatementAmount in_{StatementAmount::Status::blank};
+        if (c.withdrawal != kNoColumn) {
+            const auto a = in.amount(c.withdrawal, row.reason);
+            if (!a) return false;
+            out = *a;
+        }
+        if (c.deposit != kNoColumn) {
+            const auto a = in.amount(c.deposit, row.reason);
+            if (!a) return false;
+            in_ = *a;
+        }
+        const std::string names =
+            c.withdrawal != kNoColumn && c.deposit != kNoColumn
+                ? "「" + in.name(c.withdrawal) + "」にも「" + in.name(c.deposit) + "」にも"
+                : "「" + in.name(c.withdrawal != kNoColumn ? c.withdrawal : c.deposit) + "」に";
+        if (out.status == StatementAmount::Status::blank &&
+            in_.status == StatementAmount::Status::blank) {
+            row.reason = names + "金額がありません。";
+            return false;
+        }
+        if (!is_zero_or_blank(out) && !is_zero_or_blank(in_)) {
+            row.reason = "「" + in.name(c.withdrawal) + "」と「" + in.name(c.deposit) +
+                         "」の両方に金額があります。";
+            return false;
+        }
+        // A withdrawal of -500 (a reversal) puts money back: an income.
+        const int64_t net = is_zero_or_blank(in_) ? -out.value : in_.value;
+        row.kind = net > 0 ? kind_syuunyuu : kind_sisyutu;
+        row.kingaku = net > 0 ? net : -net;
+        return true;
+    }
+    const auto a = in.amount(c.amount, row.reason);
+    if (!a) return false;
+    if (a->status == StatementAmount::Status::blank) {
+        row.reason = "「" + in.name(c.amount) + "」が空です。";
+        return false;
+    }
+    if (f.layout == AmountLayout::card) {
+        // A refund (a negative amount) stays an expense and lowers the expenses.
+        row.kind = kind_sisyutu;
+        row.kingaku = a->value;
+        return true;
+    }
+    const bool expense = f.sign_rule == SignRule::minus_is_expense ? a->value <= 0 : a->value >= 0;
+    row.kind = expense ? kind_sisyutu : kind_syuunyuu;
+    row.kingaku = a->value < 0 ? -a->value : a->value;
+    return true;
+}
+
+// Fills the row from its record; false with the reason set when it cannot
+// be read. `needs_century` is set for a two-digit year without a century.
+bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewRow& row,
+              bool& needs_century) {
+    const ColumnRoles& c = f.columns;
+    const size_t fields = t.csv.field_count(r);
+    if (t.csv.unclosed_quote(r)) {
+        row.reason = "引用符（\"）が閉じていません。";
+        return false;
+    }
+    const int needed = std::max({c.date, c.note, c.amount, c.withdrawal, c.deposit}) + 1;
+    if (fields < static_cast<size_t>(needed)) {
+        row.reason = "項目が " + std::to_string(fields) + " 個しかありません（" +
+                     std::to_string(t.width) + " 個のはずです）。";
+        return false;
+    }
+    for (size_t extra = t.width; extra < fields; ++extra) {
+        if (!is_blank(t.csv.field(r, extra))) {
+            row.reason = "項目が " + std::to_string(fields) + " 個あります（" +
+                         std::to_string(t.width) + " 個のはずです）。";
+            return false;
+        }
+    }
+    const RowReader in(t, f, r);
+    const std::optional<std::string> date_text = in.text(c.date, row.reason);
+    if (!date_text) return false;
+    const StatementDate date = parse_statement_date(*date_text, f.century);
+    switch (date.status) {
+        case StatementDate::Status::ok:
+            break;
+        case StatementDate::Status::blank:
+            row.reason = quoted(in.name(c.date)) + "が空です。";
+            return false;
+        case StatementDate::Status::needs_century:
+            needs_century = true;
+            row.reason = quoted(in.name(c.date)) + "の" + quoted(*date_text) +
+                         "は年が2桁です。西暦の世紀を選んでください。";
+            return false;
+        case StatementDate::Status::not_a_date:
+            row.reason =
+                quoted(in.name(c.date)) + "の" + quoted(*date_text) + "は日付として読めません。";
+            return false;
+    }
+    row.nen = date.nen, row.tuki = date.tuki, row.hi = date.hi;
+    if (!read_amount(in, f, row)) return false;
+    if (c.note != kNoColumn) {
+        std::optional<std::string> note = in.text(c.note, row.reason);
+        if (!note) return false;
+        row.bikou = std::move(*note);
+    }
+    return true;
+}
+
+}  // namespace
+
+ConvertedRows convert_rows(const StatementTable& table, const ImportFormat& format) {
+    ConvertedRows out;
+    const CsvTable& t = table.csv;
+    out.rows.reserve(t.record_count());
+    for (size_t r = static_cast<size_t>(format.header_record + 1); r < t.record_count(); ++r) {
+        if (t.is_blank(r)) continue;
+        PreviewRow row;
+        row.record = r;
+        row.line = t.line_of(r);
+        if (read_row(table, format, r, row, out.needs_century)) {
+            row.state = RowState::to_import;
+            row.ticked = true;
+        } else {
+            row.state = RowState::unreadable;
+            row.ticked = false;
+            row.kingaku = 0;
+            row.bikou.clear();
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- duplicates
+
+size_t DuplicateCount::KeyHash::operator()(const Key& k) const {
+    const size_t h = std::hash<std::string_view>()(k.note);
+    return h ^ (std::hash<int64_t>()(k.date * 1000003 + k.effect) + 0x9e3779b97f4a7c15ull +
+                (h << 6) + (h >> 2));
+}
+
+DuplicateCount::DuplicateCount(const std::vector<PreviewRow>& rows) {
+    bool any = false;
+    for (const PreviewRow& row : rows) {
+        if (row.state == RowState::unreadable) continue;
+        in_book_.emplace(Key{row.date_number(), row.effect(), row.bikou}, 0);
+        const int64_t d = row.date_number();
+        if (!any || d < first_) first_ = d;
+        if (!any || d > last_) last_ = d;
+        any = true;
+    }
+}
+
+bool DuplicateCount::date_range(int64_t& first, int64_t& last) const {
+    if (in_book_.empty()) return false;
+    first = first_;
+    last = last_;
+    return true;
+}
+
+void DuplicateCount::add_book_entry(int64_t date_number, int64_t syubetu_no, int64_t kingaku,
+                                    std::string_view bikou) {
+    const int64_t effect = adds_to_balance(syubetu_no) ? kingaku : -kingaku;
+    const auto it = in_book_.find(Key{date_number, effect, bikou});
+    if (it != in_book_.end()) ++it->second;
+}
+
+void DuplicateCount::mark(std::vector<PreviewRow>& rows) const {
+    // Per key: how many rows of the file came before, and the first one's line.
+    struct Seen {
+        size_t count = 0;
+        size_t first_line = 0;
+    };
+    std::unordered_map<Key, Seen, KeyHash> seen;
+    seen.reserve(in_book_.size());
+    for (PreviewRow& row : rows) {
+        if (row.state == RowState::unreadable || row.state == RowState::written) continue;
+        const Key key{row.date_number(), row.effect(), row.bikou};
+        const auto book = in_book_.find(key);
+        const size_t in_book = book == in_book_.end() ? 0 : book->second;
+        Seen& s = seen[key];
+        if (s.count == 0) s.first_line = row.line;
+        if (s.count < in_book) {
+            row.state = RowState::duplicate;
+            row.reason = "同じ日付・金額・摘要の記録が家計簿にあります。";
+        } else if (s.count > in_book) {
+            row.state = RowState::duplicate;
+            row.reason = std::to_string(s.first_line) + " 行目と同じ日付・金額・摘要です。";
+        } else {
+            row.state = RowState::to_import;
+            row.reason.clear();
+        }
+        row.ticked = row.state == RowState::to_import;
+        ++s.count;
+    }
+}
+
+void mark_duplicates(TallendoSQL& store, int64_t sisan_id, std::vector<PreviewRow>& rows) {
+    DuplicateCount count(rows);
+    int64_t first = 0;
+    int64_t last = 0;
+    if (!count.date_range(first, last)) return;
+    store.visit_entry_keys_of_asset(sisan_id, first, last, [&](const TallendoSQL::EntryKey& e) {
+        count.add_book_entry(e.Nen * 10000 + e.Tuki * 100 + e.Hi, e.SyubetuNo, e.Kingaku, e.Bikou);
+    });
+    count.mark(rows);
+}
+
+// ---------------------------------------------------------------- bookings
+
+void assign_bookings(std::vector<PreviewRow>& rows, const NoteBookings& remembered,
+                     const DefaultBookings& defaults) {
+    for (PreviewRow& row : rows) {
+        if (row.state == RowState::unreadable || row.source == BookingSource::chosen) continue;
+        const auto& notes = remembered.of(row.kind);
+        const auto it = notes.find(row.bikou);
+        if (it != notes.end()) {
+            row.booking = it->second;
+            row.source = BookingSource::remembered;
+        } else {
+            row.booking = Booking::subcategory(defaults.of(row.kind));
+            row.source = BookingSource::default_of_kind;
+        }
+    }
+}
+
+}  // namespace csv_import

@@ -1,0 +1,252 @@
+#include "book/import/statement_values.h"
+
+#include <string>
+#include <vector>
+
+#include "book/import/width_fold.h"
+#include "text/text_rules.h"
+
+namespace csv_import {
+namespace {
+
+using Date = StatementDate;
+
+bool is_digit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+bool is_leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int days_in_month(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && is_leap(y) ? 29 : days[m - 1];
+}
+
+Date checked(int y, int m, int d) {
+    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m)) return {};
+    return {Date::Status::ok, y, m, d};
+}
+
+// "12:34" or "12:34:56" after a date.
+bool is_time(const std::u32string& s) {
+    size_t i = 0;
+    int groups = 0;
+    while (i < s.size()) {
+        size_t digits = 0;
+        while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+        if (digits < 1 || digits > 2) return false;
+        ++groups;
+        if (i == s.size()) break;
+        if (s[i] != U':') return false;
+        ++i;
+    }
+    return groups == 2 || groups == 3;
+}
+
+// Takes off a weekday in brackets, "(金)", and a time after white space.
+std::u32string date_part(std::u32string s) {
+    const size_t space = s.find_first_of(U" \t");
+    if (space != std::u32string::npos) {
+        std::u32string rest = s.substr(space);
+        size_t k = 0;
+        while (k < rest.size() && (rest[k] == U' ' || rest[k] == U'\t')) ++k;
+        if (!is_time(rest.substr(k))) return U"?";
+        s.resize(space);
+    }
+    static const std::u32string kWeekdays = U"日月火水木金土";
+    if (s.size() >= 3 && s.back() == U')' && s[s.size() - 3] == U'(' &&
+        kWeekdays.find(s[s.size() - 2]) != std::u32string::npos) {
+        s.resize(s.size() - 3);
+    }
+    return s;
+}
+
+// Digit groups and the separators between them: "2024/1/5" gives
+// {2024, 1, 5} and {'/', '/'}; false when anything else stands in it.
+bool split_groups(const std::u32string& s, std::vector<std::u32string>& groups,
+                  std::u32string& separators) {
+    size_t i = 0;
+    while (i < s.size()) {
+        std::u32string g;
+        if (s[i] == U'元') {  // the first year of an era
+            g = U"1";
+            ++i;
+        } else {
+            while (i < s.size() && is_digit(s[i])) g.push_back(s[i++]);
+        }
+        if (g.empty()) return false;
+        groups.push_back(g);
+        if (i == s.size()) break;
+        separators.push_back(s[i++]);
+    }
+    return true;
+}
+
+int number(const std::u32string& digits) {
+    int v = 0;
+    for (char32_t c : digits) v = v * 10 + static_cast<int>(c - U'0');
+    return v;
+}
+
+// Year, month and day groups with one kind of separator: "/", "-", "." or
+// 年 月 日 (the last optional).
+bool three_parts(const std::vector<std::u32string>& groups, const std::u32string& separators) {
+    if (groups.size() != 3) return false;
+    if (separators == U"年月日" || separators == U"年月") return true;
+    if (separators.size() != 2 || separators[0] != separators[1]) return false;
+    return separators[0] == U'/' || separators[0] == U'-' || separators[0] == U'.';
+}
+
+Date western(const std::u32string& s, std::optional<int> century) {
+    std::vector<std::u32string> groups;
+    std::u32string separators;
+    if (!split_groups(s, groups, separators)) return {};
+    if (groups.size() == 1 && separators.empty()) {
+        const std::u32string& g = groups[0];
+        if (g.size() == 8) {
+            return checked(number(g.substr(0, 4)), number(g.substr(4, 2)), number(g.substr(6, 2)));
+        }
+        if (g.size() == 6) {
+            if (!century) return {Date::Status::needs_century};
+            return checked(*century + number(g.substr(0, 2)), number(g.substr(2, 2)),
+                           number(g.substr(4, 2)));
+        }
+        return {};
+    }
+    if (!three_parts(groups, separators)) return {};
+    if (groups[1].size() > 2 || groups[2].size() > 2) return {};
+    const int m = number(groups[1]);
+    const int d = number(groups[2]);
+    if (groups[0].size() == 4) return checked(number(groups[0]), m, d);
+    if (groups[0].size() == 2) {
+        if (!century) return {Date::Status::needs_century};
+        return checked(*century + number(groups[0]), m, d);
+    }
+    return {};
+}
+
+// 令和 and R begin in 2019, 平成 and H in 1989: the era's year 1.
+Date era(const std::u32string& s) {
+    struct Era {
+        std::u32string prefix;
+        int year_zero;
+    };
+    static const Era kEras[] = {{U"令和", 2018}, {U"平成", 1988}, {U"R", 2018},
+                                {U"r", 2018},    {U"H", 1988},    {U"h", 1988}};
+    for (const Era& e : kEras) {
+        if (s.compare(0, e.prefix.size(), e.prefix) != 0) continue;
+        std::vector<std::u32string> groups;
+        std::u32string separators;
+        if (!split_groups(s.substr(e.prefix.size()), groups, separators)) return {};
+        if (!three_parts(groups, separators)) return {};
+        if (groups[0].size() > 2 || groups[1].size() > 2 || groups[2].size() > 2) return {};
+        const int y = number(groups[0]);
+        if (y < 1) return {};
+        return checked(e.year_zero + y, number(groups[1]), number(groups[2]));
+    }
+    return {};
+}
+
+}  // namespace
+
+StatementDate parse_statement_date(std::string_view text, std::optional<int> century) {
+    const std::u32string folded = fold_width(text);
+    if (folded.empty()) return {Date::Status::blank};
+    const std::u32string s = date_part(folded);
+    if (s.empty()) return {};
+    if (is_digit(s[0])) return western(s, century);
+    return era(s);
+}
+
+StatementAmount parse_statement_amount(std::string_view text) {
+    using Status = StatementAmount::Status;
+    std::u32string s = fold_width(text);
+    if (s.empty()) return {Status::blank};
+    auto trim = [&] {
+        size_t b = 0;
+        size_t e = s.size();
+        while (b < e && is_white_space(s[b])) ++b;
+        while (e > b && is_white_space(s[e - 1])) --e;
+        s = s.substr(b, e - b);
+    };
+    auto is_currency = [](char32_t c) { return c == U'¥' || c == U'￥' || c == U'\\'; };
+    bool negative = false;
+    bool signed_text = false;
+    if (s.size() >= 2 && s.front() == U'(' && s.back() == U')') {
+        negative = signed_text = true;
+        s = s.substr(1, s.size() - 2);
+        trim();
+    }
+    if (!s.empty() && s.back() == U'円') {
+        s.pop_back();
+        trim();
+    }
+    // A sign and a currency sign, in either order, before the digits.
+    bool currency = false;
+    for (bool more = true; more && !s.empty();) {
+        more = false;
+        const char32_t c = s.front();
+        if (!signed_text && (c == U'-' || c == U'−' || c == U'△' || c == U'▲' || c == U'+')) {
+            negative = c != U'+';
+            signed_text = more = true;
+        } else if (!currency && is_currency(c)) {
+            currency = more = true;
+        }
+        if (more) {
+            s.erase(0, 1);
+            trim();
+        }
+    }
+    if (s.empty()) return {};
+
+    // Whole yen: a fraction is taken only when it is zero.
+    const size_t point = s.find(U'.');
+    if (point != std::u32string::npos) {
+        const std::u32string fraction = s.substr(point + 1);
+        if (fraction.empty()) return {};
+        for (char32_t c : fraction) {
+            if (!is_digit(c)) return {};
+            if (c != U'0') return {Status::fraction};
+        }
+        s.resize(point);
+    }
+    // Grouping commas stand between groups of three digits.
+    std::u32string digits;
+    const size_t first_comma = s.find(U',');
+    if (first_comma != std::u32string::npos) {
+        if (first_comma == 0 || first_comma > 3) return {};
+        size_t since = 0;
+        for (size_t i = first_comma; i < s.size(); ++i) {
+            if (s[i] == U',') {
+                if (i != first_comma && since != 3) return {};
+                since = 0;
+            } else {
+                ++since;
+            }
+        }
+        if (since != 3) return {};
+    }
+    for (char32_t c : s) {
+        if (c != U',') digits.push_back(c);
+    }
+    // The digits themselves, and the fifteen-digit limit, by the entry form's rule.
+    std::string plain = negative ? "-" : "";
+    for (char32_t c : digits) {
+        if (c == U'+' || c == U'-' || c == U'_' || is_white_space(c)) return {};
+        append_utf8(plain, c);
+    }
+    const ParsedAmount parsed = parse_amount(plain);
+    switch (parsed.status) {
+        case ParsedAmount::Status::ok:
+            return {Status::ok, parsed.value};
+        case ParsedAmount::Status::too_large:
+            return {Status::too_large};
+        case ParsedAmount::Status::not_a_number:
+            break;
+    }
+    return {};
+}
+
+}  // namespace csv_import
