@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"YearSums", [] { return store_sql::kSelectYearSums; }, "USING COVERING INDEX",
                  false},
         PlanCase{"Years", [] { return store_sql::kSelectYears; }, "USING COVERING INDEX", true},
+        PlanCase{"ImportDuplicates", [] { return store_sql::kSelectEntryKeysOfAsset; },
+                 "Items_Sisan_Date \\(SisanNo=\\? AND Nen>\\? AND Nen<\\?\\)", false},
         PlanCase{"OneEntry", [] { return store_sql::kSelectItemById; }, "", false},
         PlanCase{"HighestId", [] { return store_sql::max_id_statement(items_tbl_idx); }, "",
                  false}),

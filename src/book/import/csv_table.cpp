@@ -41,48 +41,65 @@ bool CsvTable::is_blank(size_t record) const {
 CsvTable parse_csv(std::string_view bytes, Separator separator, size_t max_records) {
     const char sep = separator_char(separator);
     CsvTable t;
-    t.cells_.reserve(bytes.size());
+    t.source_ = bytes;
     t.record_first_.push_back(0);
     const size_t n = bytes.size();
     const char* p = bytes.data();
     size_t i = 0;
     uint32_t line = 1;
-    auto end_field = [&] { t.field_end_.push_back(static_cast<uint32_t>(t.cells_.size())); };
+    auto add_field = [&](size_t begin, size_t end) {
+        t.field_begin_.push_back(static_cast<uint32_t>(begin));
+        t.field_end_.push_back(static_cast<uint32_t>(end));
+    };
     while (i < n && t.record_line_.size() < max_records) {
         t.record_line_.push_back(line);
         // One record: fields until a line break outside quotes or the end.
         for (;;) {
             if (i < n && p[i] == '"') {
-                ++i;
+                // A quoted field stays a view of the file until a doubled
+                // quote or text after the closing quote makes it differ.
+                const size_t start = ++i;
+                std::string unescaped;
+                bool copying = false;
                 bool closed = false;
                 while (i < n) {
                     const char c = p[i];
                     if (c == '"') {
                         if (i + 1 < n && p[i + 1] == '"') {
-                            t.cells_.push_back('"');
+                            if (!copying) unescaped.assign(p + start, i - start), copying = true;
+                            unescaped.push_back('"');
                             i += 2;
                             continue;
                         }
-                        ++i;
                         closed = true;
                         break;
                     }
                     if (c == '\n') ++line;
-                    t.cells_.push_back(c);
+                    if (copying) unescaped.push_back(c);
                     ++i;
                 }
+                const size_t end = i;
+                if (closed) ++i;
                 if (!closed) t.unclosed_ = t.record_line_.size();
                 // Text after the closing quote is kept as it stands, as
                 // spreadsheet programs keep it.
-                while (i < n && p[i] != sep && p[i] != '\n' && p[i] != '\r') {
-                    t.cells_.push_back(p[i++]);
+                const size_t after = i;
+                while (i < n && p[i] != sep && p[i] != '\n' && p[i] != '\r') ++i;
+                if (!copying && after == i) {
+                    add_field(start, end);
+                } else {
+                    if (!copying) unescaped.assign(p + start, end - start);
+                    unescaped.append(p + after, i - after);
+                    const size_t begin = t.copied_.size();
+                    t.copied_ += unescaped;
+                    t.field_begin_.push_back(static_cast<uint32_t>(begin) | CsvTable::kCopied);
+                    t.field_end_.push_back(static_cast<uint32_t>(t.copied_.size()));
                 }
             } else {
                 const size_t start = i;
                 while (i < n && p[i] != sep && p[i] != '\n' && p[i] != '\r') ++i;
-                t.cells_.append(p + start, i - start);
+                add_field(start, i);
             }
-            end_field();
             if (i < n && p[i] == sep) {
                 ++i;
                 continue;

@@ -20,6 +20,9 @@ char separator_char(Separator s);
 // How the window names a separator: "カンマ", "タブ", "セミコロン".
 const char* separator_name(Separator s);
 
+// The fields are views of the bytes given to parse_csv where they stand
+// there as they are, so those bytes must outlive the table; only a quoted
+// field with a doubled quote is copied.
 class CsvTable {
   public:
     size_t record_count() const { return record_line_.size(); }
@@ -29,8 +32,11 @@ class CsvTable {
     // The field's bytes: quotes taken off, doubled quotes made single.
     std::string_view field(size_t record, size_t index) const {
         const size_t f = record_first_[record] + index;
-        const uint32_t begin = f == 0 ? 0 : field_end_[f - 1];
-        return std::string_view(cells_).substr(begin, field_end_[f] - begin);
+        const uint32_t begin = field_begin_[f];
+        const size_t length = field_end_[f] - (begin & ~kCopied);
+        if ((begin & kCopied) != 0)
+            return std::string_view(copied_).substr(begin & ~kCopied, length);
+        return source_.substr(begin, length);
     }
     // The file's line (from 1) on which the record starts.
     size_t line_of(size_t record) const { return record_line_[record]; }
@@ -41,8 +47,11 @@ class CsvTable {
 
   private:
     friend CsvTable parse_csv(std::string_view bytes, Separator separator, size_t max_records);
-    std::string cells_;                   // all fields' bytes, one after another
-    std::vector<uint32_t> field_end_;     // end of each field in cells_
+    static constexpr uint32_t kCopied = 0x80000000u;  // in field_begin_: the field is in copied_
+    std::string_view source_;
+    std::string copied_;                 // the fields that had to be unescaped
+    std::vector<uint32_t> field_begin_;  // in source_, or in copied_ with kCopied
+    std::vector<uint32_t> field_end_;
     std::vector<uint32_t> record_first_;  // first field of each record, and one past the last
     std::vector<uint32_t> record_line_;
     size_t unclosed_ = 0;  // the record (from 1) with an unclosed quote, or 0

@@ -302,7 +302,10 @@ ImportFormat guess_layout(std::string_view bytes, const ImportFormat& base) {
     f.columns = ColumnRoles{};
     f.layout = AmountLayout::signed_amount;
     f.sign_rule = SignRule::minus_is_expense;
-    const CsvTable t = parse_csv(statement_body(bytes, f.encoding), f.separator);
+    // The header is among the first records and the values are sampled
+    // just below it: the rest of the file is not split for the guess.
+    const CsvTable t =
+        parse_csv(statement_body(bytes, f.encoding), f.separator, kHeaderSearch * 2 + kSample);
 
     // The header: the first record naming a date and an amount, else the
     // first naming two roles.

@@ -63,7 +63,8 @@ struct ImportFormat {
     }
 };
 
-// The file's records split and named as `format` says.
+// The file's records split and named as `format` says. Its fields are views
+// of the bytes it was read from, which must outlive it.
 struct StatementTable {
     CsvTable csv;
     // Each column's name for the window and the reasons: the header's text,

@@ -40,6 +40,9 @@ class ImportSession {
     // asset when it fits the file, else the guess from the file.
     ImportSession(TallendoSQL& store, StatementFile file, int64_t sisan_id,
                   const std::filesystem::path& book_folder = ".");
+    // The split records are views of the file's bytes, which the session holds.
+    ImportSession(const ImportSession&) = delete;
+    ImportSession& operator=(const ImportSession&) = delete;
 
     // --- what the window shows ---
     const std::filesystem::path& file_path() const { return file_.path; }

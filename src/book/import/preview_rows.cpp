@@ -215,10 +215,18 @@ size_t DuplicateCount::KeyHash::operator()(const Key& k) const {
 }
 
 DuplicateCount::DuplicateCount(const std::vector<PreviewRow>& rows) {
+    slot_of_.reserve(rows.size());
+    row_slot_.reserve(rows.size());
     bool any = false;
     for (const PreviewRow& row : rows) {
-        if (row.state == RowState::unreadable) continue;
-        in_book_.emplace(Key{row.date_number(), row.effect(), row.bikou}, 0);
+        if (row.state == RowState::unreadable || row.state == RowState::written) {
+            row_slot_.push_back(kNoSlot);
+            continue;
+        }
+        const auto [it, added] = slot_of_.emplace(Key{row.date_number(), row.effect(), row.bikou},
+                                                  static_cast<uint32_t>(in_book_.size()));
+        if (added) in_book_.push_back(0);
+        row_slot_.push_back(it->second);
         const int64_t d = row.date_number();
         if (!any || d < first_) first_ = d;
         if (!any || d > last_) last_ = d;
@@ -236,37 +244,31 @@ bool DuplicateCount::date_range(int64_t& first, int64_t& last) const {
 void DuplicateCount::add_book_entry(int64_t date_number, int64_t syubetu_no, int64_t kingaku,
                                     std::string_view bikou) {
     const int64_t effect = adds_to_balance(syubetu_no) ? kingaku : -kingaku;
-    const auto it = in_book_.find(Key{date_number, effect, bikou});
-    if (it != in_book_.end()) ++it->second;
+    const auto it = slot_of_.find(Key{date_number, effect, bikou});
+    if (it != slot_of_.end()) ++in_book_[it->second];
 }
 
 void DuplicateCount::mark(std::vector<PreviewRow>& rows) const {
     // Per key: how many rows of the file came before, and the first one's line.
-    struct Seen {
-        size_t count = 0;
-        size_t first_line = 0;
-    };
-    std::unordered_map<Key, Seen, KeyHash> seen;
-    seen.reserve(in_book_.size());
-    for (PreviewRow& row : rows) {
-        if (row.state == RowState::unreadable || row.state == RowState::written) continue;
-        const Key key{row.date_number(), row.effect(), row.bikou};
-        const auto book = in_book_.find(key);
-        const size_t in_book = book == in_book_.end() ? 0 : book->second;
-        Seen& s = seen[key];
-        if (s.count == 0) s.first_line = row.line;
-        if (s.count < in_book) {
+    std::vector<size_t> seen(in_book_.size(), 0);
+    std::vector<size_t> first_line(in_book_.size(), 0);
+    for (size_t i = 0; i < rows.size() && i < row_slot_.size(); ++i) {
+        const uint32_t slot = row_slot_[i];
+        if (slot == kNoSlot) continue;
+        PreviewRow& row = rows[i];
+        if (seen[slot] == 0) first_line[slot] = row.line;
+        if (seen[slot] < in_book_[slot]) {
             row.state = RowState::duplicate;
             row.reason = "同じ日付・金額・摘要の記録が家計簿にあります。";
-        } else if (s.count > in_book) {
+        } else if (seen[slot] > in_book_[slot]) {
             row.state = RowState::duplicate;
-            row.reason = std::to_string(s.first_line) + " 行目と同じ日付・金額・摘要です。";
+            row.reason = std::to_string(first_line[slot]) + " 行目と同じ日付・金額・摘要です。";
         } else {
             row.state = RowState::to_import;
             row.reason.clear();
         }
         row.ticked = row.state == RowState::to_import;
-        ++s.count;
+        ++seen[slot];
     }
 }
 

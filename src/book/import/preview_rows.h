@@ -86,6 +86,8 @@ ConvertedRows convert_rows(const StatementTable& table, const ImportFormat& form
 // and any more repeat an earlier line of the file.
 class DuplicateCount {
   public:
+    // Keeps views of the rows' notes: `rows` must stay as they are (not
+    // moved or changed) until mark().
     explicit DuplicateCount(const std::vector<PreviewRow>& rows);
     // One entry of the asset as the book holds it; `syubetu_no` any of 1 to 4.
     void add_book_entry(int64_t date_number, int64_t syubetu_no, int64_t kingaku,
@@ -107,7 +109,10 @@ class DuplicateCount {
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    std::unordered_map<Key, size_t, KeyHash> in_book_;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    std::unordered_map<Key, uint32_t, KeyHash> slot_of_;  // each distinct key's slot
+    std::vector<size_t> in_book_;                         // by slot
+    std::vector<uint32_t> row_slot_;                      // by row; kNoSlot: not compared
     int64_t first_ = 0, last_ = 0;
 };
 

@@ -149,9 +149,82 @@ Date era(const std::u32string& s) {
     return {};
 }
 
+// The common forms in plain ASCII (2024/01/05, 2024-1-5, 2024.1.5,
+// 20240105) read straight from the bytes; none for anything else, which the
+// full reading below takes.
+std::optional<Date> plain_date(std::string_view t) {
+    int parts[3] = {0, 0, 0};
+    int widths[3] = {0, 0, 0};
+    int part = 0;
+    char separator = 0;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            if (widths[part] == 8) return std::nullopt;
+            parts[part] = parts[part] * 10 + (c - '0');
+            ++widths[part];
+        } else if ((c == '/' || c == '-' || c == '.') && part < 2 && widths[part] > 0 &&
+                   (separator == 0 || separator == c)) {
+            separator = c;
+            ++part;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part == 0 && widths[0] == 8) {
+        return checked(parts[0] / 10000, parts[0] / 100 % 100, parts[0] % 100);
+    }
+    if (part != 2 || widths[0] != 4 || widths[1] > 2 || widths[2] == 0 || widths[2] > 2) {
+        return std::nullopt;
+    }
+    return checked(parts[0], parts[1], parts[2]);
+}
+
+// The common amounts in plain ASCII: an optional sign, digits, grouping
+// commas; the digits as parse_amount is to read them, or none for anything
+// else, which the full reading takes.
+std::optional<std::string> plain_amount(std::string_view t) {
+    std::string out;
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        if (t[i] == '-') out.push_back('-');
+        ++i;
+    }
+    const size_t first = i;
+    size_t since_comma = 0;
+    bool comma = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            out.push_back(c);
+            ++since_comma;
+        } else if (c == ',') {
+            if (since_comma == 0 || (comma ? since_comma != 3 : since_comma > 3)) return {};
+            comma = true;
+            since_comma = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (i == first || (comma && since_comma != 3)) return std::nullopt;
+    return out;
+}
+
+StatementAmount from_parsed(const ParsedAmount& parsed) {
+    switch (parsed.status) {
+        case ParsedAmount::Status::ok:
+            return {StatementAmount::Status::ok, parsed.value};
+        case ParsedAmount::Status::too_large:
+            return {StatementAmount::Status::too_large};
+        case ParsedAmount::Status::not_a_number:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 StatementDate parse_statement_date(std::string_view text, std::optional<int> century) {
+    if (const std::optional<Date> d = plain_date(text)) return *d;
     const std::u32string folded = fold_width(text);
     if (folded.empty()) return {Date::Status::blank};
     const std::u32string s = date_part(folded);
@@ -162,6 +235,10 @@ StatementDate parse_statement_date(std::string_view text, std::optional<int> cen
 
 StatementAmount parse_statement_amount(std::string_view text) {
     using Status = StatementAmount::Status;
+    if (text.empty()) return {Status::blank};
+    if (const std::optional<std::string> plain = plain_amount(text)) {
+        return from_parsed(parse_amount(*plain));
+    }
     std::u32string s = fold_width(text);
     if (s.empty()) return {Status::blank};
     auto trim = [&] {
@@ -237,16 +314,7 @@ StatementAmount parse_statement_amount(std::string_view text) {
         if (c == U'+' || c == U'-' || c == U'_' || is_white_space(c)) return {};
         append_utf8(plain, c);
     }
-    const ParsedAmount parsed = parse_amount(plain);
-    switch (parsed.status) {
-        case ParsedAmount::Status::ok:
-            return {Status::ok, parsed.value};
-        case ParsedAmount::Status::too_large:
-            return {Status::too_large};
-        case ParsedAmount::Status::not_a_number:
-            break;
-    }
-    return {};
+    return from_parsed(parse_amount(plain));
 }
 
 }  // namespace csv_import
