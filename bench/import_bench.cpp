@@ -86,10 +86,11 @@ struct Plain {
 // over a year from 2025-07-01, half of it within the book's last year.
 std::string statement_utf8(size_t rows) {
     const char* shops[] = {"ｶ)ﾀﾚﾝﾄﾞｽｰﾊﾟｰ", "コンビニ　駅前店", "ＡＴＭ　引出し", "電気料金",
-                           "ガス料金",       "水道料金",         "ドラッグストア", "書店",
-                           "カード代金",     "携帯電話",         "ﾈｯﾄﾂｳﾊﾝ",        "ベーカリー"};
+                           "ガス料金",     "水道料金",         "ドラッグストア", "書店",
+                           "カード代金",   "携帯電話",         "ﾈｯﾄﾂｳﾊﾝ",        "ベーカリー"};
     std::mt19937_64 rng(7);
-    std::string out = "\"普通預金　入出金明細　タレンド銀行\"\r\n日付,摘要,お引出し,お預入れ,残高\r\n";
+    std::string out =
+        "\"普通預金　入出金明細　タレンド銀行\"\r\n日付,摘要,お引出し,お預入れ,残高\r\n";
     int64_t balance = 10'000'000;
     int y = 2025, m = 7, d = 1;
     for (size_t i = 0; i < rows; ++i) {
@@ -183,8 +184,9 @@ struct Restore {
     Restore(Plain& p, int64_t asset) : plain(p), sisan(asset) {
         max_id = plain.integer("SELECT MAX(Id) FROM Items");
         zankin = plain.integer("SELECT Zankin FROM Sisan WHERE Id = " + std::to_string(sisan));
-        plain.exec("DROP TABLE IF EXISTS temp.saved_last; CREATE TEMP TABLE saved_last AS "
-                   "SELECT * FROM LastItems");
+        plain.exec(
+            "DROP TABLE IF EXISTS temp.saved_last; CREATE TEMP TABLE saved_last AS "
+            "SELECT * FROM LastItems");
     }
     void operator()() {
         plain.exec("BEGIN; DELETE FROM Items WHERE Id > " + std::to_string(max_id) +
@@ -202,8 +204,8 @@ void plain_import(Plain& p, const std::vector<PreviewRow>& rows, int64_t sisan) 
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(p.db, store_sql::kInsertItem.c_str(), -1, &st, nullptr);
     for (const PreviewRow& r : rows) {
-        const std::string hizuke = std::to_string(r.nen) + "/" + std::to_string(r.tuki) + "/" +
-                                   std::to_string(r.hi);
+        const std::string hizuke =
+            std::to_string(r.nen) + "/" + std::to_string(r.tuki) + "/" + std::to_string(r.hi);
         sqlite3_reset(st);
         sqlite3_bind_int64(st, 1, id++);
         sqlite3_bind_text(st, 2, hizuke.data(), static_cast<int>(hizuke.size()), SQLITE_STATIC);
@@ -216,16 +218,16 @@ void plain_import(Plain& p, const std::vector<PreviewRow>& rows, int64_t sisan) 
         sqlite3_bind_null(st, 9);
         sqlite3_bind_int64(st, 10, -1);
         sqlite3_bind_int64(st, 11, r.kingaku);
-        sqlite3_bind_text(st, 12, r.bikou.data(), static_cast<int>(r.bikou.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(st, 12, r.bikou.data(), static_cast<int>(r.bikou.size()), SQLITE_STATIC);
         sqlite3_step(st);
     }
     sqlite3_finalize(st);
     const std::string id_text = std::to_string(sisan);
-    p.exec("UPDATE Sisan SET Zankin = SyokiKingaku + (SELECT coalesce(sum(CASE WHEN SyubetuNo IN "
-           "(2, 4) THEN Kingaku END), 0) - coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN "
-           "Kingaku END), 0) FROM Items WHERE SisanNo = " +
-           id_text + ") WHERE Id = " + id_text);
+    p.exec(
+        "UPDATE Sisan SET Zankin = SyokiKingaku + (SELECT coalesce(sum(CASE WHEN SyubetuNo IN "
+        "(2, 4) THEN Kingaku END), 0) - coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN "
+        "Kingaku END), 0) FROM Items WHERE SisanNo = " +
+        id_text + ") WHERE Id = " + id_text);
     p.exec("COMMIT");
 }
 
@@ -270,8 +272,8 @@ int main(int argc, char** argv) {
     }
 
     Plain plain(book);
-    const int64_t sisan = plain.integer(
-        "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1");
+    const int64_t sisan =
+        plain.integer("SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1");
     const int64_t entries =
         plain.integer("SELECT count(*) FROM Items WHERE SisanNo = " + std::to_string(sisan));
     NoQuestions ui;
@@ -352,12 +354,14 @@ int main(int argc, char** argv) {
         insert_ms.push_back(inserted);
     }
 
-    std::printf("asset %lld with %lld entries; statement of %zu rows (%zu in the book already), "
-                "%lld bytes; runs per figure: %d (after one warm-up)\n\n",
-                static_cast<long long>(sisan), static_cast<long long>(entries), row_count,
-                duplicates, static_cast<long long>(fs::file_size(statement)), runs);
-    std::printf("| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | "
-                "goal |\n|---|---:|---:|---:|---|---:|---:|---|\n");
+    std::printf(
+        "asset %lld with %lld entries; statement of %zu rows (%zu in the book already), "
+        "%lld bytes; runs per figure: %d (after one warm-up)\n\n",
+        static_cast<long long>(sisan), static_cast<long long>(entries), row_count, duplicates,
+        static_cast<long long>(fs::file_size(statement)), runs);
+    std::printf(
+        "| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | "
+        "goal |\n|---|---:|---:|---:|---|---:|---:|---|\n");
     print_row("read and preview the statement", preview_ms,
               "the file read and split into fields by a minimal loop", parse_ms, 2.0);
     if (!preview_only) {
