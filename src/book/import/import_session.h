@@ -37,7 +37,9 @@ class ImportSession {
   public:
     // Previews `file` for the asset `sisan_id`, with the choices remembered
     // in the folder of the book. The format is the one remembered for the
-    // asset when it fits the file, else the guess from the file.
+    // asset when it fits the file, else the guess from the file. Reads the
+    // book for the duplicates: throws ActionRefused when another program
+    // holds it too long (as set_asset and set_format may).
     ImportSession(TallendoSQL& store, StatementFile file, int64_t sisan_id,
                   const std::filesystem::path& book_folder = ".");
     // The split records are views of the file's bytes, which the session holds.
