@@ -148,7 +148,7 @@ std::string ImportResult::summary() const {
 ImportResult write_import(TallendoSQL& store, int64_t sisan_id, std::vector<PreviewRow>& rows) {
     const std::vector<PreviewRow*> ordered = rows_to_write(rows);
     if (!ordered.empty()) {
-        TallendoSQL::Action action(store);
+        TallendoSQL::Action action(store, "CSVの取り込み");
         ensure_targets_exist(store, sisan_id, ordered);
         std::vector<int64_t> affected;
         const std::vector<rcdItems> entries =
