@@ -88,20 +88,6 @@ std::string encode_utf8(const std::u32string& text) {
     return out;
 }
 
-bool is_valid_utf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const size_t n = sequence_at(text, i, &cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
 void append_repaired_utf8(std::string& out, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         char32_t cp = 0;
