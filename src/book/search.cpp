@@ -152,7 +152,7 @@ std::string_view SearchResults::asset_name(size_t row) const {
 std::string_view SearchResults::counterpart_name(size_t row) const {
     const SearchHit& h = hits_[row];
     if (!is_transfer_kind(h.kind)) return {};
-    return h.other == kNoName ? std::string_view("???") : std::string_view(assets_[h.other].name);
+    return h.other == kNoNameIndex ? std::string_view("???") : std::string_view(assets_[h.other].name);
 }
 
 std::string SearchResults::label(size_t row) const {
@@ -161,7 +161,7 @@ std::string SearchResults::label(size_t row) const {
         return std::string(counterpart_name(row)) +
                (h.kind == kind_idou_sisyutu ? " への出金" : " からの入金");
     }
-    return h.other == kNoName ? std::string("???") : labels_[h.other].name;
+    return h.other == kNoNameIndex ? std::string("???") : labels_[h.other].name;
 }
 
 std::string_view SearchResults::note(size_t row) const {
@@ -206,7 +206,7 @@ class IdIndex {
     void add(int64_t id, uint32_t index) {
         if (id >= 0 && id < kDense) {
             if (static_cast<size_t>(id) >= dense_.size())
-                dense_.resize(static_cast<size_t>(id) + 1, kNoName);
+                dense_.resize(static_cast<size_t>(id) + 1, kNoNameIndex);
             dense_[static_cast<size_t>(id)] = index;
         } else {
             sparse_[id] = index;
@@ -215,10 +215,10 @@ class IdIndex {
     uint32_t find(int64_t id) const {
         if (id >= 0 && id < kDense) {
             return static_cast<size_t>(id) < dense_.size() ? dense_[static_cast<size_t>(id)]
-                                                           : kNoName;
+                                                           : kNoNameIndex;
         }
         const auto it = sparse_.find(id);
-        return it == sparse_.end() ? kNoName : it->second;
+        return it == sparse_.end() ? kNoNameIndex : it->second;
     }
 
   private:
@@ -240,7 +240,7 @@ struct WordMatcher {
         uint64_t need = all;
         if (sqlite3_value_type(himoku_no) != SQLITE_NULL) {
             const uint32_t i = himoku.find(sqlite3_value_int64(himoku_no));
-            if (i != kNoName) need &= ~masks[i];
+            if (i != kNoNameIndex) need &= ~masks[i];
         }
         if (need == 0) return true;
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(note));
@@ -387,7 +387,7 @@ class SearchRun {
     // "???" once, as the entry list names it.
     uint32_t name_index(std::vector<SearchResults::Named>& names, IdIndex& index, int64_t id) {
         const uint32_t i = index.find(id);
-        return i != kNoName ? i : add_name(names, index, id, "???");
+        return i != kNoNameIndex ? i : add_name(names, index, id, "???");
     }
 
     void read_assets() {
@@ -566,7 +566,7 @@ class SearchRun {
                 h.other = transfer ? name_index(results_.assets_, asset_index_, other)
                                    : name_index(results_.labels_, label_index_, other);
             } else {
-                h.other = kNoName;
+                h.other = kNoNameIndex;
             }
             h.kingaku = sqlite3_column_int64(st, 8);
             if (kind == kind_sisyutu) sisyutu += static_cast<uint64_t>(h.kingaku);

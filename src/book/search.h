@@ -140,11 +140,11 @@ struct SearchHit {
     uint8_t kind = 0;      // Items.SyubetuNo (another program's code beyond 255 as 0)
     uint32_t sisan = 0;    // index of the entry's asset among the result's assets
     uint32_t other = 0;    // kinds 1, 2: index of the subcategory's label; kinds 3, 4:
-                           // index of the counterpart asset; kNoName when the entry has none
+                           // index of the counterpart asset; kNoNameIndex when the entry has none
     uint32_t note_at = 0;  // the note: where it lies in the result's blocks of notes
     uint32_t note_size = 0;
 };
-inline constexpr uint32_t kNoName = UINT32_MAX;
+inline constexpr uint32_t kNoNameIndex = UINT32_MAX;
 
 // A note longer than this is kept only up to here (at a character's end),
 // followed by "…": a list cell shows far less, and the entry form shows the

@@ -19,6 +19,7 @@
 #include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_reportbalance.h"
 #include "windows/tallendo_frm_reportsisan.h"
+#include "windows/tallendo_frm_search.h"
 #include "windows/tallendo_frm_setsisan.h"
 
 namespace {
@@ -458,6 +459,10 @@ void TallendoForm::book_changed() {
         // give the main window back.
         show_refusal(refused);
     }
+}
+
+void TallendoForm::mnuSearchOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary<TallendofrmSearch>();
 }
 
 void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {

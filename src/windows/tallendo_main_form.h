@@ -39,6 +39,7 @@ class TallendoForm : public frmMain, public BookWindowHost {
     // A redraw the book refuses is told; the lists stay as they were.
     void book_changed() override;
     void secondary_closed() override { Enable(); }
+    void show_entry(int64_t sisan_id, int64_t entry_id) override;
 
     // Starts today's copy of the book into Tallendo-backups beside it, unless
     // it was made already. The program calls it once the window is shown; a
@@ -72,6 +73,7 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void btnDataCancelOnButtonClick(wxCommandEvent& event) override;
     void mnuUndoOnMenuSelection(wxCommandEvent& event) override;
     void mnuRedoOnMenuSelection(wxCommandEvent& event) override;
+    void mnuSearchOnMenuSelection(wxCommandEvent& event) override;
     void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;

@@ -1,4 +1,7 @@
-// The main window's 編集 menu: undo and redo of the actions of this run.
+// The main window's 編集 menu: undo and redo of the actions of this run, and
+// the search, which leads back to an entry of the main window's lists.
+#include <algorithm>
+
 #include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_main_form.h"
@@ -27,4 +30,28 @@ void TallendoForm::mnuUndoOnMenuSelection(wxCommandEvent& /*event*/) {
 
 void TallendoForm::mnuRedoOnMenuSelection(wxCommandEvent& /*event*/) {
     if (history_.can_redo()) run_history_step(&UndoHistory::redo, UndoNotice::redo_message);
+}
+
+void TallendoForm::show_entry(int64_t sisan_id, int64_t entry_id) {
+    const auto& assets = tallendosql.SisanTblValues;
+    const auto asset = std::find_if(assets.begin(), assets.end(),
+                                    [&](const rcdSisan& s) { return s.Id == sisan_id; });
+    if (asset == assets.end()) return;
+    // Selecting the rows raises the same events as the user's clicks.
+    const long asset_row = static_cast<long>(asset - assets.begin());
+    tblSisan->SetItemState(asset_row, 0, wxLIST_STATE_SELECTED);
+    tblSisan->SetItemState(asset_row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    tblSisan->EnsureVisible(asset_row);
+    const auto& items = tallendosql.ItemsTblValues;
+    const auto entry = std::find_if(items.begin(), items.end(),
+                                    [&](const rcdItems& e) { return e.Id == entry_id; });
+    if (selectedSisanRowNoInTbl != asset_row || entry == items.end()) return;
+    const long entry_row = static_cast<long>(entry - items.begin());
+    tblItems->EnsureVisible(entry_row);
+    tblItems->SetItemState(entry_row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (selectedItemRowNoInTbl != entry_row) return;
+    rbtnDtype->SetSelection(mode_edit);
+    wxCommandEvent chosen(wxEVT_RADIOBOX, rbtnDtype->GetId());
+    rbtnDtypeOnRadioBox(chosen);
 }
