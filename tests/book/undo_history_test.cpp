@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "book/asset_ops.h"
 #include "book/entry_write.h"
+#include "book/import/import_session.h"
 #include "himoku_book.h"
+#include "import_support.h"
 
 namespace {
 
@@ -23,7 +26,8 @@ using ::testing::IsEmpty;
 
 struct ActionCase {
     const char* label;
-    std::function<void(TallendoSQL&)> act;
+    // The store, and the book's folder (where the importer keeps its choices).
+    std::function<void(TallendoSQL&, const std::filesystem::path&)> act;
 };
 
 void PrintTo(const ActionCase& c, std::ostream* os) {
@@ -66,7 +70,7 @@ class UndoEveryAction : public UndoTest, public ::testing::WithParamInterface<Ac
 TEST_P(UndoEveryAction, UndoGivesBackTheBookBeforeAndRedoTheBookAfter) {
     const ActionCase& c = GetParam();
     const std::string before = dump_rows(s.book);
-    c.act(*s.store);
+    c.act(*s.store, s.book.dir());
     const std::string after = dump_rows(s.book);
     ASSERT_NE(after, before);
     EXPECT_EQ(history.undo_text(), std::string("元に戻す：") + c.label);
@@ -90,33 +94,83 @@ TEST_P(UndoEveryAction, UndoGivesBackTheBookBeforeAndRedoTheBookAfter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, UndoEveryAction,
-    ::testing::Values(
-        ActionCase{"支出の新規作成", [](TallendoSQL& st) { write_entry(st, new_expense()); }},
-        ActionCase{"移動出金の削除",
-                   [](TallendoSQL& st) { write_entry(st, transfer_deletion(st)); }},
-        ActionCase{"資産の新規作成", [](TallendoSQL& st) { create_asset(st, "カード", 300); }},
-        ActionCase{"資産の編集", [](TallendoSQL& st) { update_asset(st, 1, "現金", 2000); }},
-        ActionCase{"資産の削除", [](TallendoSQL& st) { delete_asset(st, 1); }},
-        ActionCase{
-            "費目の新規作成",
-            [](TallendoSQL& st) { create_category(st, kind_sisyutu, "趣味", RowPlace{20}); }},
-        ActionCase{"費目の削除", [](TallendoSQL& st) { delete_category(st, 10); }},
-        ActionCase{"費目の名称変更", [](TallendoSQL& st) { rename_category(st, 10, "食事"); }},
-        ActionCase{"費目の表示順変更",
-                   [](TallendoSQL& st) { reorder_category(st, 20, RowPlace{10}); }},
-        ActionCase{"費目の統合", [](TallendoSQL& st) { merge_category(st, 10, 20); }},
-        ActionCase{"項目の新規作成",
-                   [](TallendoSQL& st) {
-                       create_subcategory(st, 10, "弁当", RowPlace{11, true});
-                   }},
-        ActionCase{"項目の削除", [](TallendoSQL& st) { delete_subcategory(st, 11); }},
-        ActionCase{"項目の名称変更", [](TallendoSQL& st) { rename_subcategory(st, 11, "外食費"); }},
-        ActionCase{"項目の表示順変更",
-                   [](TallendoSQL& st) { reorder_subcategory(st, 12, RowPlace{11}); }},
-        ActionCase{"項目の統合", [](TallendoSQL& st) { merge_subcategory(st, 11, 12); }}),
-    [](const auto& p) { return "case" + std::to_string(p.index); });
+INSTANTIATE_TEST_SUITE_P(Actions, UndoEveryAction,
+                         ::testing::
+                             Values(
+                                 ActionCase{"支出の新規作成",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                write_entry(st, new_expense());
+                                            }},
+                                 ActionCase{"移動出金の削除",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                write_entry(st, transfer_deletion(st));
+                                            }},
+                                 ActionCase{
+                                     "CSVの取り込み",
+                                     [](TallendoSQL& st, const std::filesystem::path& folder) {
+                                         csv_import::ImportSession session(
+                                             st,
+                                             csv_import::read_statement_file(
+                                                 import_fixture("card_statement_utf8_bom.csv")),
+                                             1, folder);
+                                         ASSERT_GT(session.import_ticked().written, 0u);
+                                     }},
+                                 ActionCase{"資産の新規作成",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                create_asset(st, "カード", 300);
+                                            }},
+                                 ActionCase{"資産の編集",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                update_asset(st, 1, "現金", 2000);
+                                            }},
+                                 ActionCase{"資産の削除",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                delete_asset(st, 1);
+                                            }},
+                                 ActionCase{"費目の新規作成",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                create_category(st, kind_sisyutu, "趣味",
+                                                                RowPlace{20});
+                                            }},
+                                 ActionCase{"費目の削除",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                delete_category(st, 10);
+                                            }},
+                                 ActionCase{
+                                     "費目の名称変更",
+                                     [](TallendoSQL& st, const std::filesystem::path&) {
+                                         rename_category(st, 10, "食事");
+                                     }},
+                                 ActionCase{"費目の表示順変更",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                reorder_category(st, 20, RowPlace{10});
+                                            }},
+                                 ActionCase{"費目の統合",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                merge_category(st, 10, 20);
+                                            }},
+                                 ActionCase{
+                                     "項目の新規作成",
+                                     [](TallendoSQL& st, const std::filesystem::path&) {
+                                         create_subcategory(st, 10, "弁当", RowPlace{11, true});
+                                     }},
+                                 ActionCase{"項目の削除",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                delete_subcategory(st, 11);
+                                            }},
+                                 ActionCase{"項目の名称変更",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                rename_subcategory(st, 11, "外食費");
+                                            }},
+                                 ActionCase{"項目の表示順変更",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                reorder_subcategory(st, 12, RowPlace{11});
+                                            }},
+                                 ActionCase{"項目の統合",
+                                            [](TallendoSQL& st, const std::filesystem::path&) {
+                                                merge_subcategory(st, 11, 12);
+                                            }}),
+                         [](const auto& p) { return "case" + std::to_string(p.index); });
 
 // Several actions are undone latest first, and a new action ends what could be redone.
 TEST_F(UndoTest, StepsAreUndoneLatestFirstAndANewActionClearsTheRedo) {
