@@ -94,6 +94,15 @@ struct HimokuWhere {
 // months (none where the month has no entry), 13 the whole year.
 using YearSums = std::array<std::optional<int64_t>, 14>;
 
+// What the entries of one month added to a balance and took from it, by
+// the balance rule (kinds 2 and 4 add, 1 and 3 subtract).
+struct MonthChange {
+    int64_t Nen = 0;
+    int64_t Tuki = 0;
+    int64_t plus = 0;
+    int64_t minus = 0;
+};
+
 // One row of the yearly report's name lists: (Id, Namae, Ucount).
 struct HimokuIdNamae {
     int64_t Id = 0;

@@ -4,7 +4,8 @@
 // The implementation is split by area: TallendoSQL.cpp (connection, actions,
 // counts, asset cache), TallendoSQL_items.cpp (entries, balances, last-used
 // values), TallendoSQL_sisan.cpp (asset writes), TallendoSQL_himoku.cpp
-// (categories), TallendoSQL_yearly.cpp (the yearly report's sums).
+// (categories), TallendoSQL_yearly.cpp (the yearly report's sums),
+// TallendoSQL_charts.cpp (the charts' sums).
 #pragma once
 
 #include <SQLiteCpp/Database.h>
@@ -206,6 +207,12 @@ class TallendoSQL {
     // no entry) and of the year. Expense rows first, income rows second.
     std::pair<std::vector<YearSums>, std::vector<YearSums>> read_items_sum_kingaku_of_nen(
         const std::string& nen_s);
+
+    // --- the charts' sums; they touch no cache ---
+    // Per month that has entries, in month order: what they added to the
+    // balance and took from it, of every asset the book holds, or of the
+    // asset `sisan_no`.
+    std::vector<MonthChange> read_month_changes(std::optional<int64_t> sisan_no);
 
     // Changes whenever ItemsTblValues is replaced or changed, so a window can
     // tell whether the list it drew still stands for what the cache holds.

@@ -74,6 +74,17 @@ const std::string kSelectYearSums = [] {
            " AND HimokuNo IN (SELECT Id FROM Himoku) GROUP BY HimokuNo";
 }();
 
+// The balance rule's two sums per month; entries of an asset that is gone
+// count in no balance, so they count here in none either.
+const std::string kSelectMonthChanges =
+    "SELECT Nen, Tuki, coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
+    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0) FROM Items"
+    " WHERE SisanNo IN (SELECT Id FROM Sisan) GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+const std::string kSelectMonthChangesOfAsset =
+    "SELECT Nen, Tuki, coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
+    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0) FROM Items"
+    " WHERE SisanNo = ? GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+
 std::string max_id_statement(int table_idx) {
     return std::string("SELECT MAX(Id) FROM ") + table_name[table_idx];
 }
