@@ -241,6 +241,13 @@ void SheetWriter::put_date(int column, int row, int64_t serial) {
     has_dates_ = true;
 }
 
+// Kept by its bits, which the packed form carries like an integer's.
+void SheetWriter::put_number(int column, int row, double value) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    put(column, row, Kind::real, bits, {});
+}
+
 SheetWriter::Cell SheetWriter::cell_at(uint64_t& place) const {
     const std::string& block = blocks_[static_cast<size_t>(place >> 32)];
     const char* packed = block.data();
@@ -346,7 +353,14 @@ bool SheetWriter::Xml::produce(Out& out, size_t budget) {
         case Stage::tail:
             add_literal(out,
                         "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
-                        "header=\"0.3\" footer=\"0.3\"/></worksheet>");
+                        "header=\"0.3\" footer=\"0.3\"/>");
+            // The schema puts the drawing after the page margins.
+            if (!sheet_.drawing_.empty()) {
+                add_literal(out, "<drawing r:id=\"");
+                out.add(sheet_.drawing_);
+                add_literal(out, "\"/>");
+            }
+            add_literal(out, "</worksheet>");
             stage_ = Stage::done;
             return true;
         default:
@@ -434,6 +448,16 @@ void SheetWriter::Xml::add_cell(Out& out, const Cell& cell) const {
             add_number(out, cell.number);
             add_literal(out, "</v></c>");
             break;
+        case Kind::real: {
+            double value = 0;
+            std::memcpy(&value, &cell.number, sizeof value);
+            char buffer[32];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+            add_literal(out, "\"><v>");
+            out.add(buffer, static_cast<size_t>(end - buffer));
+            add_literal(out, "</v></c>");
+            break;
+        }
         case Kind::date:
             add_literal(out, "\" s=\"");
             add_number(out, date_style_);

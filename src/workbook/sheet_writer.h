@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace workbook_detail {
@@ -32,7 +33,10 @@ class SheetWriter {
     void put_text(int column, int row, const std::string& text);
     void put_integer(int column, int row, int64_t value);
     void put_date(int column, int row, int64_t serial);
+    void put_number(int column, int row, double value);
     bool has_dates() const { return has_dates_; }
+    // The relationship that leads from the sheet to its drawing; none when empty.
+    void set_drawing(std::string relationship_id) { drawing_ = std::move(relationship_id); }
 
     // The worksheet's XML, read in pieces: rows and cells in order whatever
     // the order of writing; a cell written twice keeps its last value.
@@ -73,7 +77,7 @@ class SheetWriter {
     };
 
   private:
-    enum class Kind : uint8_t { text, integer, date };
+    enum class Kind : uint8_t { text, integer, date, real };
     struct Cell {
         int32_t row;
         int32_t column;
@@ -97,6 +101,7 @@ class SheetWriter {
     int32_t first_column_ = 0, final_column_ = 0;
     bool has_dates_ = false;
     std::map<int, double> widths_;
+    std::string drawing_;
 };
 
 }  // namespace workbook_detail

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "text/text_rules.h"
 #include "workbook/app_properties.h"
+#include "workbook/chart_parts.h"
 #include "workbook/ids.h"
 #include "workbook/messages.h"
 #include "workbook/package.h"
@@ -85,9 +87,16 @@ void declare_content_type(pugi::xml_node types, const std::string& part, const c
 }  // namespace
 
 struct Workbook::Impl {
+    // A chart's parts beside its sheet, all named when it is added.
+    struct NewChart {
+        ChartSpec spec;
+        std::string drawing, chart, sheet_rels, drawing_rels;
+    };
     struct NewSheet {
         std::string part;
+        std::string name;
         SheetWriter writer;
+        std::optional<NewChart> chart;
     };
 
     std::string name;                  // for messages
@@ -129,6 +138,10 @@ struct Workbook::Impl {
     void read_app_properties(const PackageReader& package);
     void note_used_parts(const PackageReader& package);
     std::string free_part(const std::string& folder, const std::string& stem) const;
+    std::string free_part_with_rels(const std::string& folder, const std::string& stem);
+    void reserve(const std::string& part, PackageRoles::Role role);
+    void add_chart_changes(const NewSheet& sheet, pugi::xml_document& types,
+                           std::vector<EntryChange>& changes) const;
     std::string free_relationship_id() const;
     uint32_t free_sheet_id();
     std::string relationships_prefix(pugi::xml_node sheet);
@@ -270,6 +283,59 @@ std::string Workbook::Impl::free_part(const std::string& folder, const std::stri
         [this](const std::string& key) { return used_parts.count(key) || roles.claimed(key); });
 }
 
+// A free name whose relationships part is free too: a part that is added
+// may need one, and a stale one left in the package must not be taken over.
+std::string Workbook::Impl::free_part_with_rels(const std::string& folder,
+                                                const std::string& stem) {
+    for (;;) {
+        const std::string part = free_part(folder, stem);
+        const std::string rels = lower_ascii(rels_part_for(part));
+        if (!used_parts.count(rels) && !roles.claimed(rels)) return part;
+        used_parts.insert(lower_ascii(part));  // passed over from now on
+    }
+}
+
+void Workbook::Impl::reserve(const std::string& part, PackageRoles::Role role) {
+    used_parts.insert(lower_ascii(part));
+    claim(part, role);
+}
+
+namespace {
+
+bool declares_rels_default(pugi::xml_node types) {
+    for (auto node : types.children()) {
+        if (local_name(node.name()) == "Default" &&
+            lower_ascii(node.attribute("Extension").value()) == "rels")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The chart's four parts, and their content types; relationships parts are
+// declared one by one only where the package has no default for them.
+void Workbook::Impl::add_chart_changes(const NewSheet& sheet, pugi::xml_document& types,
+                                       std::vector<EntryChange>& changes) const {
+    const NewChart& c = *sheet.chart;
+    const auto leaf = [](const std::string& part) { return part.substr(folder_of(part).size()); };
+    changes.push_back(
+        {c.sheet_rels, one_relationship_xml("rId1", vocabulary.relationship_type("drawing"),
+                                            "../drawings/" + leaf(c.drawing))});
+    changes.push_back({c.drawing, drawing_xml(c.spec, "rId1", vocabulary)});
+    changes.push_back(
+        {c.drawing_rels, one_relationship_xml("rId1", vocabulary.relationship_type("chart"),
+                                              "../charts/" + leaf(c.chart))});
+    changes.push_back({c.chart, chart_xml(c.spec, sheet.name, vocabulary)});
+    const auto root = types.document_element();
+    declare_content_type(root, c.drawing, kDrawingContentType);
+    declare_content_type(root, c.chart, kChartContentType);
+    if (!declares_rels_default(root)) {
+        declare_content_type(root, c.sheet_rels, kRelationshipsContentType);
+        declare_content_type(root, c.drawing_rels, kRelationshipsContentType);
+    }
+}
+
 // Ids are arbitrary strings, so a fresh one is checked against all of them.
 std::string Workbook::Impl::free_relationship_id() const {
     return first_free(
@@ -362,7 +428,7 @@ std::string Workbook::add_sheet(const std::string& requested) {
     const uint32_t sheet_id = w.free_sheet_id();
     const std::string name = w.name_set.free_name(requested);
     const std::string folder = folder_of(w.workbook_part);
-    const std::string part = w.free_part(folder + "worksheets/", "sheet");
+    const std::string part = w.free_part_with_rels(folder + "worksheets/", "sheet");
     const std::string id = w.free_relationship_id();
 
     // Plain relative form: one reader failed on targets starting with "./".
@@ -382,7 +448,7 @@ std::string Workbook::add_sheet(const std::string& requested) {
     w.used_parts.insert(lower_ascii(part));
     w.claim(part, PackageRoles::Role::added);
     w.relationship_ids.insert(lower_ascii(id));
-    w.added.push_back({part, {}});
+    w.added.push_back({part, name, {}, std::nullopt});
     if (w.app_titles && w.app_titles->add(name)) w.app_changed = true;
     return name;
 }
@@ -420,6 +486,34 @@ void Workbook::write_date(int column, int row, int year, int month, int day) {
     impl_->current().writer.put_date(column, row, serial);
 }
 
+void Workbook::write_number(int column, int row, double value) {
+    impl_->check_cell(column, row);
+    if (!std::isfinite(value)) {
+        throw WorkbookError("数値を書き込めません（列 " + std::to_string(column) + "、行 " +
+                            std::to_string(row) + "）。");
+    }
+    impl_->current().writer.put_number(column, row, value);
+}
+
+void Workbook::add_chart(const ChartSpec& spec) {
+    Impl& w = *impl_;
+    Impl::NewSheet& sheet = w.current();
+    if (sheet.chart) throw WorkbookError("このシートにはもうグラフがあります。");
+    const std::string problem = chart_problem(spec);
+    if (!problem.empty()) throw WorkbookError(problem);
+    const std::string folder = folder_of(w.workbook_part);
+    Impl::NewChart chart{spec, {}, {}, rels_part_for(sheet.part), {}};
+    chart.drawing = w.free_part_with_rels(folder + "drawings/", "drawing");
+    w.reserve(chart.drawing, PackageRoles::Role::added);
+    chart.chart = w.free_part_with_rels(folder + "charts/", "chart");
+    w.reserve(chart.chart, PackageRoles::Role::added);
+    chart.drawing_rels = rels_part_for(chart.drawing);
+    w.reserve(chart.sheet_rels, PackageRoles::Role::relationships);
+    w.reserve(chart.drawing_rels, PackageRoles::Role::relationships);
+    sheet.writer.set_drawing("rId1");
+    sheet.chart = std::move(chart);
+}
+
 void Workbook::save(const std::string& path) {
     Impl& w = *impl_;
     if (w.added.empty()) {
@@ -436,6 +530,9 @@ void Workbook::save(const std::string& path) {
     const bool dates = std::any_of(w.added.begin(), w.added.end(),
                                    [](const Impl::NewSheet& s) { return s.writer.has_dates(); });
     const int date_style = dates ? w.add_date_style(rels, types, changes) : 0;
+    for (const auto& sheet : w.added) {
+        if (sheet.chart) w.add_chart_changes(sheet, types, changes);
+    }
     changes.push_back({kContentTypesEntry, save_xml(types)});
     changes.push_back({w.workbook_part, save_xml(w.workbook_doc)});
     changes.push_back({w.rels_part, save_xml(rels)});

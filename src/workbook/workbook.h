@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "workbook/chart_spec.h"
+
 // The one failure the windows catch: what() is the Japanese text they show.
 class WorkbookError : public std::runtime_error {
     using runtime_error::runtime_error;
@@ -31,6 +33,11 @@ class Workbook {
     void write_text(int column, int row, const std::string& text);  // 1-based
     void write_integer(int column, int row, int64_t value);
     void write_date(int column, int row, int year, int month, int day);
+    // A real number, for what is no whole number (a share in percent).
+    void write_number(int column, int row, double value);
+
+    // Puts a chart over cells of the sheet last added, at most one per sheet.
+    void add_chart(const ChartSpec& chart);
 
     // Replaces `path` only once the complete workbook is on disk; on failure
     // the file is as it was and no temporary file remains.
