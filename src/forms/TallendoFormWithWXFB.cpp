@@ -176,6 +176,8 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     mnuReportSisan = mnuReport->Append(wxID_ANY, u8("資産のレポート"));
     mnuReport->AppendSeparator();
     mnuReportBalance = mnuReport->Append(wxID_ANY, u8("収支の年度レポート"));
+    mnuReport->AppendSeparator();
+    mnuReportChart = mnuReport->Append(wxID_ANY, u8("グラフ"));
     m_menubar1->Append(mnuReport, u8("レポート"));
     mnu_help = new wxMenu();
     mnu_about = mnu_help->Append(wxID_ANY, "about");
@@ -205,6 +207,7 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Bind(wxEVT_MENU, &frmMain::mnuHimokuSetOnMenuSelection, this, mnuHimokuSet->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportSisanOnMenuSelection, this, mnuReportSisan->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportBalanceOnMenuSelection, this, mnuReportBalance->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuReportChartOnMenuSelection, this, mnuReportChart->GetId());
     Bind(wxEVT_MENU, &frmMain::mnu_aboutOnMenuSelection, this, mnu_about->GetId());
 }
 

@@ -63,6 +63,7 @@ class frmMain : public wxFrame {
     wxMenu* mnuReport;
     wxMenuItem* mnuReportSisan;
     wxMenuItem* mnuReportBalance;
+    wxMenuItem* mnuReportChart;
     wxMenu* mnu_help;
     wxMenuItem* mnu_about;
 
@@ -80,6 +81,7 @@ class frmMain : public wxFrame {
     virtual void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportSisanOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuReportChartOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnu_aboutOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
 };
 

@@ -18,6 +18,7 @@
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_reportbalance.h"
+#include "windows/tallendo_frm_reportchart.h"
 #include "windows/tallendo_frm_reportsisan.h"
 #include "windows/tallendo_frm_search.h"
 #include "windows/tallendo_frm_setsisan.h"
@@ -479,6 +480,10 @@ void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
 
 void TallendoForm::mnuReportBalanceOnMenuSelection(wxCommandEvent& /*event*/) {
     open_secondary<TallendofrmReportBalance>();
+}
+
+void TallendoForm::mnuReportChartOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary<TallendofrmReportChart>();
 }
 
 // ---------------------------------------------------------------- about box

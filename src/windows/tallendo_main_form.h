@@ -78,6 +78,7 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) override;
+    void mnuReportChartOnMenuSelection(wxCommandEvent& event) override;
     void mnu_aboutOnMenuSelection(wxCommandEvent& event) override;
 
     wxString png_file;

@@ -42,6 +42,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::mnuHimokuSet;
     using TallendoForm::mnuRedo;
     using TallendoForm::mnuReportBalance;
+    using TallendoForm::mnuReportChart;
     using TallendoForm::mnuReportSisan;
     using TallendoForm::mnuSearch;
     using TallendoForm::mnuSisanSet;

@@ -29,14 +29,14 @@ class SecondaryWindowTest : public MainWindowTest {
     }
 };
 
-// The asset, category and yearly report windows read the book as they open:
+// The asset, category, yearly report and chart windows read the book as they open:
 // refused, they say why and give the main window back.
 TEST_F(SecondaryWindowTest, AWindowThatCannotReadTheBookSaysWhyAndEnablesTheMainWindow) {
     rows.asset(1, "財布", 1000, 1000);
     rows.expense(1, 2021, 7, 1, 1, kExpenseOther, 10);
     MainFormProbe& f = open_window();
     f.tallendosql.set_busy_timeout(100);
-    for (wxMenuItem* item : {f.mnuSisanSet, f.mnuHimokuSet, f.mnuReportBalance}) {
+    for (wxMenuItem* item : {f.mnuSisanSet, f.mnuHimokuSet, f.mnuReportBalance, f.mnuReportChart}) {
         SCOPED_TRACE(u8s(item->GetItemLabelText()));
         SQLite::Database other = book.open();
         other.exec("BEGIN EXCLUSIVE");

@@ -1,0 +1,128 @@
+#include "windows/chart_painter.h"
+
+#include <wx/brush.h>
+#include <wx/pen.h>
+
+#include "ui_support/wx_text.h"
+
+namespace {
+
+const wxColour kGrid(224, 224, 224);
+const wxColour kZero(120, 120, 120);
+const wxColour kText(40, 40, 40);
+
+wxColour colour_of(const ChartColour& c) {
+    return wxColour(c.r, c.g, c.b);
+}
+
+void draw_text(wxGraphicsContext& gc, const PlacedText& t) {
+    const wxString text = to_wx(t.text);
+    double w = 0, h = 0;
+    gc.GetTextExtent(text, &w, &h);
+    double x = t.x;
+    if (t.align == PlacedText::Align::centre) x -= w / 2;
+    if (t.align == PlacedText::Align::right) x -= w;
+    gc.DrawText(text, x, t.y - h / 2);
+}
+
+void draw_grid(wxGraphicsContext& gc, const ChartPicture& p) {
+    for (const GridLine& line : p.grid) {
+        gc.SetPen(wxPen(line.zero ? kZero : kGrid, 1));
+        gc.StrokeLine(line.x1, line.y1, line.x2, line.y2);
+    }
+}
+
+void draw_bars(wxGraphicsContext& gc, const ChartPicture& p) {
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    for (const Bar& bar : p.bars) {
+        gc.SetBrush(wxBrush(colour_of(bar.colour)));
+        gc.DrawRectangle(bar.box.x, bar.box.y, bar.box.w, bar.box.h);
+    }
+}
+
+void draw_lines(wxGraphicsContext& gc, const ChartPicture& p) {
+    for (const Polyline& line : p.lines) {
+        if (line.points.empty()) continue;
+        wxGraphicsPath path = gc.CreatePath();
+        path.MoveToPoint(line.points.front().first, line.points.front().second);
+        for (const auto& [x, y] : line.points) path.AddLineToPoint(x, y);
+        gc.SetPen(wxPen(colour_of(line.colour), 2));
+        gc.StrokePath(path);
+        if (!line.markers) continue;
+        gc.SetBrush(wxBrush(colour_of(line.colour)));
+        gc.SetPen(wxPen(*wxWHITE, 1));
+        for (const auto& [x, y] : line.points) gc.DrawEllipse(x - 4, y - 4, 8, 8);
+    }
+}
+
+// One row of swatches and names, centred under the plot.
+void draw_legend(wxGraphicsContext& gc, const ChartPicture& p, CanvasSize size) {
+    if (p.legend.empty()) return;
+    double total = 0, h = 0;
+    std::vector<double> widths;
+    for (const LegendItem& item : p.legend) {
+        double w = 0;
+        gc.GetTextExtent(to_wx(item.label), &w, &h);
+        widths.push_back(w);
+        total += 18 + 6 + w + 20;
+    }
+    double x = (size.width - total) / 2;
+    const double y = size.height - h - 8;
+    for (size_t i = 0; i < p.legend.size(); ++i) {
+        const LegendItem& item = p.legend[i];
+        gc.SetPen(item.line ? wxPen(colour_of(item.colour), 2) : *wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(colour_of(item.colour)));
+        if (item.line) {
+            gc.StrokeLine(x, y + h / 2, x + 18, y + h / 2);
+        } else {
+            gc.DrawRectangle(x, y + h / 2 - 6, 18, 12);
+        }
+        gc.DrawText(to_wx(item.label), x + 24, y);
+        x += 18 + 6 + widths[i] + 20;
+    }
+}
+
+void draw_hovered(wxGraphicsContext& gc, const ChartPicture& p, int hovered) {
+    if (hovered < 0 || hovered >= static_cast<int>(p.spots.size())) return;
+    const PlotBox& b = p.spots[static_cast<size_t>(hovered)].box;
+    gc.SetBrush(wxBrush(wxColour(0, 0, 0, 28)));
+    gc.SetPen(wxPen(wxColour(0, 0, 0, 120), 1));
+    gc.DrawRectangle(b.x, b.y, b.w, b.h);
+}
+
+}  // namespace
+
+TextMetrics text_metrics(wxGraphicsContext& gc, const wxFont& font) {
+    gc.SetFont(font, kText);
+    double w = 0, h = 0;
+    gc.GetTextExtent(wxString::FromUTF8("月0"), &w, &h);
+    return {[&gc](const std::string& text) {
+                double width = 0, height = 0;
+                gc.GetTextExtent(to_wx(text), &width, &height);
+                return width;
+            },
+            h};
+}
+
+void paint_chart(wxGraphicsContext& gc, const wxFont& font, const ChartPicture& p, CanvasSize size,
+                 int hovered) {
+    gc.SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    gc.SetBrush(*wxWHITE_BRUSH);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.DrawRectangle(0, 0, size.width, size.height);
+    const double line = text_metrics(gc, font).height;
+    gc.SetFont(font.Bold().Scaled(1.25f), kText);
+    draw_text(gc, {size.width / 2, 8 + line * 0.8, p.title, PlacedText::Align::centre});
+    gc.SetFont(font, kText);
+    if (!p.message.empty()) {
+        draw_text(gc, {size.width / 2, size.height / 2, p.message, PlacedText::Align::centre});
+        return;
+    }
+    draw_grid(gc, p);
+    draw_hovered(gc, p, hovered);
+    draw_bars(gc, p);
+    draw_lines(gc, p);
+    gc.SetFont(font, kText);
+    for (const PlacedText& t : p.labels) draw_text(gc, t);
+    draw_legend(gc, p, size);
+}

@@ -1,0 +1,18 @@
+// The value axis of a chart: round steps (1, 2 or 5 times a power of ten)
+// from a round number at or below the smallest value to one at or above the
+// largest, zero always on the axis so that bars start from it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct AxisScale {
+    int64_t low = 0;
+    int64_t high = 1;
+    int64_t step = 1;
+    std::vector<int64_t> ticks() const;  // low, low + step, …, high
+};
+
+// At most `most_steps` steps (at least 1) between `low` and `high`, in
+// whichever order they come.
+AxisScale round_scale(int64_t low, int64_t high, int most_steps);
