@@ -172,6 +172,7 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_EQ(u8s(f.mnuHimokuSet->GetItemLabelText()), "費目項目の設定");
     EXPECT_EQ(u8s(f.mnuReportSisan->GetItemLabelText()), "資産のレポート");
     EXPECT_EQ(u8s(f.mnuReportBalance->GetItemLabelText()), "収支の年度レポート");
+    EXPECT_EQ(u8s(f.mnuReportChart->GetItemLabelText()), "グラフ");
     EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
     // A separator between the two items of each of the first two menus.
     for (const char* menu : {"設定", "レポート"}) {
@@ -179,7 +180,14 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
             bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menu)))->GetMenuItems();
         ASSERT_EQ(items.size(), 3u);
         EXPECT_TRUE(items[1]->IsSeparator());
+    // A separator between each two items of the first two menus; the chart
+    // comes after the two reports.
+    for (size_t m = 0; m < 2; ++m) {
+        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+        ASSERT_EQ(items.size(), m == 0 ? 3u : 5u);
+        for (size_t i = 1; i < items.size(); i += 2) EXPECT_TRUE(items[i]->IsSeparator());
     }
+    EXPECT_EQ(bar->GetMenu(1)->GetMenuItems().back(), f.mnuReportChart);
 
     EXPECT_EQ(u8s(f.rbtnDtype->GetLabel()), "データの");
     EXPECT_EQ(u8s(f.rbtnBtype->GetLabel()), "資産の処理");
