@@ -101,6 +101,7 @@ struct MonthChange {
     int64_t Tuki = 0;
     int64_t plus = 0;
     int64_t minus = 0;
+    int64_t entries = 0;
 };
 
 // One row of the yearly report's name lists: (Id, Namae, Ucount).

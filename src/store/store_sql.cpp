@@ -74,16 +74,23 @@ const std::string kSelectYearSums = [] {
            " AND HimokuNo IN (SELECT Id FROM Himoku) GROUP BY HimokuNo";
 }();
 
-// The balance rule's two sums per month; entries of an asset that is gone
-// count in no balance, so they count here in none either.
+// The balance rule's two sums per month. Over every entry SQLite reads them
+// from the index by year alone; a condition on the asset would make it visit
+// the table for each entry, ten times slower on a big book.
 const std::string kSelectMonthChanges =
     "SELECT Nen, Tuki, coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0) FROM Items"
-    " WHERE SisanNo IN (SELECT Id FROM Sisan) GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0), count(*) FROM Items"
+    " GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+// IS rather than =, so that entries without an asset can be asked for too.
 const std::string kSelectMonthChangesOfAsset =
     "SELECT Nen, Tuki, coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0) FROM Items"
-    " WHERE SisanNo = ? GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0), count(*) FROM Items"
+    " WHERE SisanNo IS ? GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+// Assets named by entries but not in the book (left by other programs), and
+// a missing asset as null; read from the index of assets in a few steps.
+const std::string kSelectAssetsNotInBook =
+    "SELECT SisanNo FROM (SELECT DISTINCT SisanNo FROM Items)"
+    " WHERE SisanNo IS NULL OR SisanNo NOT IN (SELECT Id FROM Sisan)";
 
 std::string max_id_statement(int table_idx) {
     return std::string("SELECT MAX(Id) FROM ") + table_name[table_idx];

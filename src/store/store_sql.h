@@ -40,11 +40,13 @@ extern const std::string kSelectYears;
 // The sums of one year and kind per subcategory that still exists. Bound:
 // the year, the kind.
 extern const std::string kSelectYearSums;
-// What each month added to and took from the assets' balances: Nen, Tuki,
-// the sum of kinds 2 and 4, the sum of kinds 1 and 3; in month order. Of
-// every asset the book holds, or (bound) of one asset.
+// What each month added to and took from balances: Nen, Tuki, the sum of
+// kinds 2 and 4, the sum of kinds 1 and 3, the number of entries; in month
+// order. Of every entry, or (bound) of one asset's.
 extern const std::string kSelectMonthChanges;
 extern const std::string kSelectMonthChangesOfAsset;
+// The assets entries name that the book does not hold.
+extern const std::string kSelectAssetsNotInBook;
 // The highest Id of a table (by table index).
 std::string max_id_statement(int table_idx);
 // The totals an asset's balance is made of: kinds 2 and 4, then 1 and 3.
