@@ -3,6 +3,10 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "ui_support/wx_text.h"
 
 namespace {
@@ -15,14 +19,13 @@ wxColour colour_of(const ChartColour& c) {
     return wxColour(c.r, c.g, c.b);
 }
 
-void draw_text(wxGraphicsContext& gc, const PlacedText& t) {
-    const wxString text = to_wx(t.text);
-    double w = 0, h = 0;
-    gc.GetTextExtent(text, &w, &h);
+// Placed by the widths the picture was laid out with, each measured once.
+void draw_text(wxGraphicsContext& gc, const PlacedText& t, const TextMetrics& metrics) {
+    const double w = metrics.width(t.text);
     double x = t.x;
     if (t.align == PlacedText::Align::centre) x -= w / 2;
     if (t.align == PlacedText::Align::right) x -= w;
-    gc.DrawText(text, x, t.y - h / 2);
+    gc.DrawText(to_wx(t.text), x, t.y - metrics.height / 2);
 }
 
 void draw_grid(wxGraphicsContext& gc, const ChartPicture& p) {
@@ -56,15 +59,15 @@ void draw_lines(wxGraphicsContext& gc, const ChartPicture& p) {
 }
 
 // One row of swatches and names, centred under the plot.
-void draw_legend(wxGraphicsContext& gc, const ChartPicture& p, CanvasSize size) {
+void draw_legend(wxGraphicsContext& gc, const ChartPicture& p, CanvasSize size,
+                 const TextMetrics& metrics) {
     if (p.legend.empty()) return;
-    double total = 0, h = 0;
+    double total = 0;
+    const double h = metrics.height;
     std::vector<double> widths;
     for (const LegendItem& item : p.legend) {
-        double w = 0;
-        gc.GetTextExtent(to_wx(item.label), &w, &h);
-        widths.push_back(w);
-        total += 18 + 6 + w + 20;
+        widths.push_back(metrics.width(item.label));
+        total += 18 + 6 + widths.back() + 20;
     }
     double x = (size.width - total) / 2;
     const double y = size.height - h - 8;
@@ -92,30 +95,38 @@ void draw_hovered(wxGraphicsContext& gc, const ChartPicture& p, int hovered) {
 
 }  // namespace
 
+// Widths are kept by text: laying out and drawing ask for the same ones.
 TextMetrics text_metrics(wxGraphicsContext& gc, const wxFont& font) {
     gc.SetFont(font, kText);
     double w = 0, h = 0;
     gc.GetTextExtent(wxString::FromUTF8("月0"), &w, &h);
-    return {[&gc](const std::string& text) {
+    auto known = std::make_shared<std::unordered_map<std::string, double>>();
+    return {[&gc, known](const std::string& text) {
+                const auto found = known->find(text);
+                if (found != known->end()) return found->second;
                 double width = 0, height = 0;
                 gc.GetTextExtent(to_wx(text), &width, &height);
+                known->emplace(text, width);
                 return width;
             },
             h};
 }
 
-void paint_chart(wxGraphicsContext& gc, const wxFont& font, const ChartPicture& p, CanvasSize size,
-                 int hovered) {
+void paint_chart(wxGraphicsContext& gc, const wxFont& font, const TextMetrics& metrics,
+                 const ChartPicture& p, CanvasSize size, int hovered) {
     gc.SetAntialiasMode(wxANTIALIAS_DEFAULT);
     gc.SetBrush(*wxWHITE_BRUSH);
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.DrawRectangle(0, 0, size.width, size.height);
-    const double line = text_metrics(gc, font).height;
     gc.SetFont(font.Bold().Scaled(1.25f), kText);
-    draw_text(gc, {size.width / 2, 8 + line * 0.8, p.title, PlacedText::Align::centre});
+    double title_width = 0, title_height = 0;
+    gc.GetTextExtent(to_wx(p.title), &title_width, &title_height);
+    gc.DrawText(to_wx(p.title), (size.width - title_width) / 2,
+                8 + metrics.height * 0.8 - title_height / 2);
     gc.SetFont(font, kText);
     if (!p.message.empty()) {
-        draw_text(gc, {size.width / 2, size.height / 2, p.message, PlacedText::Align::centre});
+        draw_text(gc, {size.width / 2, size.height / 2, p.message, PlacedText::Align::centre},
+                  metrics);
         return;
     }
     draw_grid(gc, p);
@@ -123,6 +134,6 @@ void paint_chart(wxGraphicsContext& gc, const wxFont& font, const ChartPicture& 
     draw_bars(gc, p);
     draw_lines(gc, p);
     gc.SetFont(font, kText);
-    for (const PlacedText& t : p.labels) draw_text(gc, t);
-    draw_legend(gc, p, size);
+    for (const PlacedText& t : p.labels) draw_text(gc, t, metrics);
+    draw_legend(gc, p, size, metrics);
 }

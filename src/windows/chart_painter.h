@@ -10,7 +10,7 @@
 // The sizes of texts as `gc` draws them in `font`.
 TextMetrics text_metrics(wxGraphicsContext& gc, const wxFont& font);
 
-// Draws `picture` over the whole of a canvas of `size`; the spot at
-// `hovered` (or none, -1) is outlined.
-void paint_chart(wxGraphicsContext& gc, const wxFont& font, const ChartPicture& picture,
-                 CanvasSize size, int hovered);
+// Draws `picture`, laid out with `metrics`, over the whole of a canvas of
+// `size`; the spot at `hovered` (or none, -1) is outlined.
+void paint_chart(wxGraphicsContext& gc, const wxFont& font, const TextMetrics& metrics,
+                 const ChartPicture& picture, CanvasSize size, int hovered);

@@ -69,18 +69,23 @@ void TallendofrmReportChart::read_figures(const ChartChoice& choice) {
 
 void TallendofrmReportChart::chart_choice_changed() {
     const ChartChoice choice = read_chart_choice();
-    if (run_book_operation([&] { read_figures(choice); })) show_chart();
+    // A read changes nothing: no busy cursor, as in the yearly report.
+    if (check_passes([&] { read_figures(choice); })) show_chart();
 }
 
 // Each chart's own choices, the way back from the subcategories, and the
 // export only while there is a chart to write.
 void TallendofrmReportChart::show_chart() {
-    pnl_period->Show(kind_ != history);
-    cmb_tuki->Show(kind_ == spending);
-    pnl_sisan->Show(kind_ == history);
-    btn_back->Show(kind_ == spending && opened_category_.has_value());
+    // Laid out again only when a control comes or goes.
+    bool changed = pnl_period->Show(kind_ != history);
+    changed = cmb_tuki->Show(kind_ == spending) || changed;
+    changed = pnl_sisan->Show(kind_ == history) || changed;
+    changed = btn_back->Show(kind_ == spending && opened_category_.has_value()) || changed;
+    if (changed) {
+        pnl_period->Layout();
+        Layout();
+    }
     btn_export->Enable(has_figures());
-    Layout();
     hover(-1);
     pnl_chart->Refresh();
 }
@@ -168,9 +173,10 @@ void TallendofrmReportChart::pnl_chartOnPaint(wxPaintEvent& /*event*/) {
     const wxSize client = pnl_chart->GetClientSize();
     const CanvasSize size{static_cast<double>(client.x), static_cast<double>(client.y)};
     const wxFont font = pnl_chart->GetFont();
-    picture_ = make_picture(size, text_metrics(*gc, font));
+    const TextMetrics metrics = text_metrics(*gc, font);
+    picture_ = make_picture(size, metrics);
     if (hovered_ >= static_cast<int>(picture_.spots.size())) hovered_ = -1;
-    paint_chart(*gc, font, picture_, size, hovered_);
+    paint_chart(*gc, font, metrics, picture_, size, hovered_);
 }
 
 void TallendofrmReportChart::pnl_chartOnSize(wxSizeEvent& event) {
