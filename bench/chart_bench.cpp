@@ -1,0 +1,233 @@
+// chart_bench BOOKDIR [--runs N]
+//
+// The charts on a big book (make_book's 1,000,000 entries), each beside the
+// lower bound of its goal measured in the same run: a chart chosen in the
+// real window, its figures read and the chart painted, against the plain
+// sqlite3 statements that give its sums; the chart's export against the
+// export of a sheet of the same cells without a chart. Run it under Xvfb
+// (scripts/bench does). The book is only read; the workbook exports go to
+// fresh workbooks in BOOKDIR.
+#include <sqlite3.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "book/chart_sheets.h"
+#include "store/book_files.h"
+#include "store/store_sql.h"
+#include "ui_support/program_setup.h"
+#include "windows/tallendo_frm_reportchart.h"
+#include "windows/tallendo_main_form.h"
+#include "workbook/workbook.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+void settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+class BenchChart : public TallendofrmReportChart {
+  public:
+    using TallendofrmReportChart::cmb_nendo;
+    using TallendofrmReportChart::cmb_sisan;
+    using TallendofrmReportChart::pnl_chart;
+    using TallendofrmReportChart::rbb_chart_kind;
+    using TallendofrmReportChart::TallendofrmReportChart;
+};
+
+// Steps a statement with an optional bound value, touching every column.
+int64_t step_all(sqlite3* db, const std::string& sql, std::vector<int64_t> binds = {}) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    for (size_t i = 0; i < binds.size(); ++i) {
+        sqlite3_bind_int64(st, static_cast<int>(i) + 1, binds[i]);
+    }
+    int64_t acc = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+            acc += sqlite3_column_int64(st, c);
+    }
+    sqlite3_finalize(st);
+    return acc;
+}
+
+struct Figure {
+    Figure(std::string n, std::string b) : name(std::move(n)), bound_name(std::move(b)) {}
+    std::string name, bound_name;
+    std::vector<double> measured, bound;
+    double goal = 1.5;
+    double constant = 0;  // allowed beyond goal × bound, in ms
+};
+
+void print(const std::vector<Figure>& figures) {
+    std::printf("| figure | median ms | lower bound | bound median ms | ratio | goal |\n");
+    std::printf("|---|---:|---|---:|---:|---|\n");
+    for (const Figure& f : figures) {
+        const double m = median(f.measured), b = median(f.bound);
+        if (f.goal == 0) {
+            std::printf("| %s | %.1f | %s | | | |\n", f.name.c_str(), m, f.bound_name.c_str());
+            continue;
+        }
+        const bool met = m <= f.goal * b + f.constant;
+        std::printf("| %s | %.1f | %s | %.1f | %.2f | <= %.1fx%s (%s) |\n", f.name.c_str(), m,
+                    f.bound_name.c_str(), b, b > 0 ? m / b : 0, f.goal,
+                    f.constant > 0
+                        ? (" + " + std::to_string(static_cast<int>(f.constant)) + " ms").c_str()
+                        : "",
+                    met ? "met" : "missed");
+    }
+}
+
+// Chooses the chart `kind` as the user does and waits for its painting;
+// the time of the whole, and of the painting alone in `painting`.
+double draw_chart(BenchChart& w, int kind, double& painting) {
+    const auto t0 = Clock::now();
+    w.rbb_chart_kind->SetSelection(kind);
+    wxCommandEvent ev(wxEVT_RADIOBOX, w.rbb_chart_kind->GetId());
+    ev.SetInt(kind);
+    ev.SetEventObject(w.rbb_chart_kind);
+    w.rbb_chart_kind->HandleWindowEvent(ev);
+    const auto t1 = Clock::now();
+    w.pnl_chart->Update();
+    painting = ms_since(t1);
+    return ms_since(t0);
+}
+
+// The history's sheet without its chart: the same cells, through the same path.
+ReportSheet cells_only(const AssetHistory& f) {
+    return {false, [f](Workbook& w) {
+                set_column_widths(w, {{"A", 12}, {"B", 16}});
+                w.write_text(1, 1, asset_history_title(f));
+                write_row_texts(w, 3, {"月末", "残高"});
+                for (size_t i = 0; i < f.points.size(); ++i) {
+                    const MonthEnd& p = f.points[i];
+                    w.write_text(1, 4 + static_cast<int>(i),
+                                 std::to_string(p.year) + "年" + std::to_string(p.month) + "月");
+                    w.write_integer(2, 4 + static_cast<int>(i), p.balance);
+                }
+            }};
+}
+
+double export_into_fresh_workbook(const ReportSheet& sheet) {
+    std::filesystem::remove(kWorkbookPath);
+    create_empty_workbook(kWorkbookPath);
+    const auto t0 = Clock::now();
+    export_report({"推移", BlankSheetName::refused, [](const std::string&) { return false; }},
+                  sheet);
+    return ms_since(t0);
+}
+
+int run(int runs) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(kBookPath, &db, SQLITE_OPEN_READONLY, nullptr);
+    auto* main_form = new TallendoForm(nullptr);
+    main_form->Show();
+    settle();
+    main_form->Disable();
+    auto* w = new BenchChart(main_form, *main_form);
+    w->SetSize(1000, 700);
+    w->Show();
+    settle();
+    const int64_t year = std::stoll(w->cmb_nendo->GetValue().utf8_string());
+
+    Figure monthly{"月別の収支 (" + std::to_string(year) + "): chosen, figures read",
+                   "the two GROUP BY statements through sqlite3"};
+    Figure spending{"費目別の支出 (" + std::to_string(year) + "): chosen, figures read",
+                    "the two GROUP BY statements through sqlite3"};
+    Figure history{"資産の推移, all assets over all years: read and drawn",
+                   "its monthly sums' statement through sqlite3"};
+    Figure exported{"export of 資産の推移 (all assets) with its chart",
+                    "export of a sheet of the same cells without a chart"};
+    exported.constant = 20;
+    const auto year_sums = [&] {
+        const auto t0 = Clock::now();
+        step_all(db, store_sql::kSelectYearSums, {year, 1});
+        step_all(db, store_sql::kSelectYearSums, {year, 2});
+        return ms_since(t0);
+    };
+    Figure painting{"then the chart painted, median of the three", "(none)"};
+    painting.goal = 0;
+    for (int i = 0; i <= runs; ++i) {
+        double mp = 0, sp = 0, hp = 0;
+        const double m = draw_chart(*w, TallendofrmReportChart::monthly, mp), mb = year_sums();
+        const double s = draw_chart(*w, TallendofrmReportChart::spending, sp), sb = year_sums();
+        const double h = draw_chart(*w, TallendofrmReportChart::history, hp);
+        auto t0 = Clock::now();
+        step_all(db, store_sql::kSelectMonthChanges);
+        const double hb = ms_since(t0);
+        const AssetHistory figures = read_asset_history(main_form->tallendosql, std::nullopt);
+        const double e = export_into_fresh_workbook(asset_history_sheet(figures));
+        const double eb = export_into_fresh_workbook(cells_only(figures));
+        if (i == 0) continue;  // the warm-up
+        painting.measured.insert(painting.measured.end(), {mp, sp, hp});
+        monthly.measured.push_back(m - mp);
+        monthly.bound.push_back(mb);
+        spending.measured.push_back(s - sp);
+        spending.bound.push_back(sb);
+        history.measured.push_back(h);
+        history.bound.push_back(hb);
+        exported.measured.push_back(e);
+        exported.bound.push_back(eb);
+    }
+    std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
+    print({monthly, spending, history, exported, painting});
+    w->Close();
+    main_form->Destroy();
+    settle();
+    sqlite3_close(db);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: chart_bench BOOKDIR [--runs N]\n";
+        return 2;
+    }
+    int runs = 7;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+    }
+    if (chdir(argv[1]) != 0) {
+        std::perror("chart_bench: chdir");
+        return 1;
+    }
+    wxApp::SetInstance(new wxApp());
+    int wx_argc = 1;
+    char* wx_argv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wx_argc, wx_argv) || !wxTheApp->CallOnInit()) return 1;
+    wxLog::EnableLogging(false);
+    prepare_program();
+    const int rc = run(runs);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
