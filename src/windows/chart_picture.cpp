@@ -184,7 +184,8 @@ void add_time_labels(ChartPicture& p, const AssetHistory& f, const TextMetrics& 
     const double spacing = n > 1 ? p.plot.w / static_cast<double>(n - 1) : 0;
     const double y = p.plot.y + p.plot.h + text.height * 0.5 + 4;
     const double room = text.width("0000年") + kPad;
-    const bool by_month = n <= 24 && spacing >= text.width("0000/00") + kPad;
+    // A single month is labelled by itself, whatever the room.
+    const bool by_month = n <= 1 || (n <= 24 && spacing >= text.width("0000/00") + kPad);
     size_t every = 1;
     while (!by_month && spacing * 12 * static_cast<double>(every) < room)
         every *= every < 5 ? 5 : 2;
@@ -211,7 +212,9 @@ void add_history_line(ChartPicture& p, const AssetHistory& f, const ValueMap& ma
         const double x =
             n > 1 ? p.plot.x + spacing * static_cast<double>(i) : p.plot.x + p.plot.w / 2;
         line.points.emplace_back(x, map.at(m.balance));
-        const double half = std::max(spacing / 2, kPointReach);
+        // Bands side by side: the pointer anywhere over the plot shows the
+        // nearest month, and no two months' bands overlap.
+        const double half = n > 1 ? spacing / 2 : p.plot.w / 2;
         p.spots.push_back(
             {{x - half, p.plot.y, 2 * half, p.plot.h},
              std::to_string(m.year) + "年" + std::to_string(m.month) + "月末: " + yen(m.balance),

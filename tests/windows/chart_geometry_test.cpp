@@ -99,6 +99,14 @@ TEST(ChartHitTest, ThePointerShowsTheValueUnderItAtEverySize) {
     const auto [x, y] = middle_of(p, "食費");
     EXPECT_EQ(spot_at(p, p.plot.x + 1, y), 1);
     EXPECT_EQ(spot_at(p, x, p.plot.y + p.plot.h + 5), -1);
+    // A history of one month, and of thirty years: each month under the pointer.
+    AssetHistory one{std::nullopt, "", {{2021, 7, 25400}}};
+    const ChartPicture single = history_picture(one, {800, 500}, kText);
+    EXPECT_EQ(tip_at(single, middle_of(single, "2021年7月末")), "2021年7月末: 25,400円");
+    AssetHistory years{std::nullopt, "", {}};
+    for (int m = 0; m < 360; ++m) years.points.push_back({1996 + m / 12, m % 12 + 1, m * 1000});
+    const ChartPicture many = history_picture(years, {800, 500}, kText);
+    EXPECT_EQ(tip_at(many, middle_of(many, "2010年6月末")), "2010年6月末: 173,000円");
 }
 
 }  // namespace
