@@ -174,17 +174,12 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_EQ(u8s(f.mnuReportBalance->GetItemLabelText()), "収支の年度レポート");
     EXPECT_EQ(u8s(f.mnuReportChart->GetItemLabelText()), "グラフ");
     EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
-    // A separator between the two items of each of the first two menus.
+    // A separator between each two items of 設定 and レポート; the chart
+    // comes after the two reports.
     for (const char* menu : {"設定", "レポート"}) {
         const wxMenuItemList& items =
             bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menu)))->GetMenuItems();
-        ASSERT_EQ(items.size(), 3u);
-        EXPECT_TRUE(items[1]->IsSeparator());
-    // A separator between each two items of the first two menus; the chart
-    // comes after the two reports.
-    for (size_t m = 0; m < 2; ++m) {
-        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
-        ASSERT_EQ(items.size(), m == 0 ? 3u : 5u);
+        ASSERT_EQ(items.size(), menu == std::string("設定") ? 3u : 5u);
         for (size_t i = 1; i < items.size(); i += 2) EXPECT_TRUE(items[i]->IsSeparator());
     }
     EXPECT_EQ(bar->GetMenu(1)->GetMenuItems().back(), f.mnuReportChart);
