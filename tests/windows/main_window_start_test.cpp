@@ -182,7 +182,8 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
         ASSERT_EQ(items.size(), menu == std::string("設定") ? 3u : 5u);
         for (size_t i = 1; i < items.size(); i += 2) EXPECT_TRUE(items[i]->IsSeparator());
     }
-    EXPECT_EQ(bar->GetMenu(1)->GetMenuItems().back(), f.mnuReportChart);
+    EXPECT_EQ(bar->GetMenu(bar->FindMenu(wxString::FromUTF8("レポート")))->GetMenuItems().back(),
+              f.mnuReportChart);
 
     EXPECT_EQ(u8s(f.rbtnDtype->GetLabel()), "データの");
     EXPECT_EQ(u8s(f.rbtnBtype->GetLabel()), "資産の処理");
