@@ -18,6 +18,7 @@
 #include "book_invariants.h"
 #include "book_rows.h"
 #include "import_support.h"
+#include "kill_now.h"
 #include "store_test_book.h"
 #include "test_files.h"
 
@@ -263,14 +264,6 @@ TEST(ImportAction, TargetsRemovedByAnotherProgramRefuseTheWholeImport) {
 
 // ---------------------------------------------------------------- a kill
 
-void kill_now(sqlite3_context*, int, sqlite3_value**) {
-    raise(SIGKILL);
-}
-int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
-    return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
-                                   nullptr);
-}
-
 struct KillPoint {
     const char* name;
     const char* trigger;
@@ -294,7 +287,7 @@ TEST_P(ImportKilled, LeavesTheBookAsBeforeOrWithAllTheRows) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_kill_now));
+        install_kill_now();
         FakeStoreUi ui;
         TallendoSQL store(ui, book_path);
         ImportSession session(

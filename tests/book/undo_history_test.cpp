@@ -19,6 +19,7 @@
 #include "book/import/import_session.h"
 #include "himoku_book.h"
 #include "import_support.h"
+#include "kill_now.h"
 
 namespace {
 
@@ -249,14 +250,6 @@ TEST(UndoLimits, TheOldestStepsGoAndAnOversizedActionIsNotKept) {
 
 // ---------------------------------------------------------------- kills
 
-void kill_now(sqlite3_context*, int, sqlite3_value**) {
-    raise(SIGKILL);
-}
-int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
-    return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
-                                   nullptr);
-}
-
 // The child deletes 財布 with its entries and the other half of its transfer,
 // then undoes it; a trigger kills it halfway through the undo, or the kill
 // comes after the undo's commit.
@@ -270,7 +263,7 @@ TEST(UndoKilled, AKillDuringAnUndoLeavesTheBookAsBeforeOrAsAfterIt) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_kill_now));
+            install_kill_now();
             FakeStoreUi ui;
             TallendoSQL store(ui, path);
             UndoHistory history(store);

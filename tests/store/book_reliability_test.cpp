@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "book_invariants.h"
+#include "kill_now.h"
 #include "store_test_book.h"
 #include "test_files.h"
 
@@ -81,16 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  " BEGIN SELECT RAISE(ABORT, 'injected'); END;"}),
     [](const testing::TestParamInfo<FailurePoint>& p) { return std::string(p.param.name); });
 
-// A SQL function that kills the process on the spot, for the children below:
-// a trigger that calls it stops the action between two of its steps.
-void kill_now(sqlite3_context*, int, sqlite3_value**) {
-    raise(SIGKILL);
-}
-int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
-    return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
-                                   nullptr);
-}
-
 struct KillPoint {
     const char* name;
     const char* trigger;
@@ -113,7 +104,7 @@ TEST_P(ActionKilled, AKillLeavesTheBookAsBeforeOrAsAfter) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_kill_now));
+        install_kill_now();
         FakeStoreUi ui;
         TallendoSQL store(ui, book_path);
         record_expense(store, 500);

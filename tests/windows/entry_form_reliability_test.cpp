@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "kill_now.h"
 #include "main_window_fixture.h"
 #include "store/store_errors.h"
 
@@ -257,14 +258,6 @@ TEST_F(ReliabilityTest, ANoteThatIsNotUtf8IsShownWithReplacementCharacters) {
 
 // ---------------------------------------------------------------- a kill in the middle
 
-void kill_now(sqlite3_context*, int, sqlite3_value**) {
-    raise(SIGKILL);
-}
-int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
-    return sqlite3_create_function(db, "kill_now", 0, SQLITE_UTF8, nullptr, kill_now, nullptr,
-                                   nullptr);
-}
-
 // Killed after the entry and its last-used values are written but before the
 // balance, the program leaves the book as it was.
 TEST(ReliabilityDeathTest, AKillDuringAPressLeavesTheBookAsBefore) {
@@ -279,7 +272,7 @@ TEST(ReliabilityDeathTest, AKillDuringAPressLeavesTheBookAsBefore) {
     }
     EXPECT_EXIT(
         {
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(register_kill_now));
+            install_kill_now();
             fix_today_for_testing(day(2021, 7, 19));
             WorkingDir here(folder.dir());
             auto* f = new MainFormProbe();
