@@ -152,7 +152,8 @@ std::string_view SearchResults::asset_name(size_t row) const {
 std::string_view SearchResults::counterpart_name(size_t row) const {
     const SearchHit& h = hits_[row];
     if (!is_transfer_kind(h.kind)) return {};
-    return h.other == kNoNameIndex ? std::string_view("???") : std::string_view(assets_[h.other].name);
+    return h.other == kNoNameIndex ? std::string_view("???")
+                                   : std::string_view(assets_[h.other].name);
 }
 
 std::string SearchResults::label(size_t row) const {
