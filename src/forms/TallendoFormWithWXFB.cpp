@@ -160,6 +160,9 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
 
     // Menus.
     m_menubar1 = new wxMenuBar(0);
+    mnuFile = new wxMenu();
+    mnuImport = mnuFile->Append(wxID_ANY, u8("CSVの取り込み..."));
+    m_menubar1->Append(mnuFile, u8("ファイル"));
     mnuEdit = new wxMenu();
     mnuUndo = mnuEdit->Append(wxID_ANY, u8("元に戻す") + "\tCtrl+Z");
     mnuRedo = mnuEdit->Append(wxID_ANY, u8("やり直す") + "\tCtrl+Y");
@@ -200,6 +203,7 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     cmbHimoku->Bind(wxEVT_COMBOBOX, &frmMain::cmbHimokuOnCombobox, this);
     btnDataOk->Bind(wxEVT_BUTTON, &frmMain::btnDataOkOnButtonClick, this);
     btnDataCancel->Bind(wxEVT_BUTTON, &frmMain::btnDataCancelOnButtonClick, this);
+    Bind(wxEVT_MENU, &frmMain::mnuImportOnMenuSelection, this, mnuImport->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuUndoOnMenuSelection, this, mnuUndo->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuRedoOnMenuSelection, this, mnuRedo->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuSearchOnMenuSelection, this, mnuSearch->GetId());

@@ -53,6 +53,8 @@ class frmMain : public wxFrame {
     wxButton* btnDataOk;
     wxButton* btnDataCancel;
     wxMenuBar* m_menubar1;
+    wxMenu* mnuFile;
+    wxMenuItem* mnuImport;
     wxMenu* mnuEdit;
     wxMenuItem* mnuUndo;
     wxMenuItem* mnuRedo;
@@ -74,6 +76,7 @@ class frmMain : public wxFrame {
     virtual void cmbHimokuOnCombobox(wxCommandEvent& event) { event.Skip(); }
     virtual void btnDataOkOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void btnDataCancelOnButtonClick(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuImportOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuUndoOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuRedoOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuSearchOnMenuSelection(wxCommandEvent& event) { event.Skip(); }

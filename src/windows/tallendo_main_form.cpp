@@ -17,6 +17,7 @@
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_himoku.h"
+#include "windows/tallendo_frm_import.h"
 #include "windows/tallendo_frm_reportbalance.h"
 #include "windows/tallendo_frm_reportchart.h"
 #include "windows/tallendo_frm_reportsisan.h"
@@ -464,6 +465,10 @@ void TallendoForm::book_changed() {
 
 void TallendoForm::mnuSearchOnMenuSelection(wxCommandEvent& /*event*/) {
     open_secondary<TallendofrmSearch>();
+}
+
+void TallendoForm::mnuImportOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary<TallendofrmImport>();
 }
 
 void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {

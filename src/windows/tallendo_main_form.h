@@ -71,6 +71,7 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void cmbHimokuOnCombobox(wxCommandEvent& event) override;
     void btnDataOkOnButtonClick(wxCommandEvent& event) override;
     void btnDataCancelOnButtonClick(wxCommandEvent& event) override;
+    void mnuImportOnMenuSelection(wxCommandEvent& event) override;
     void mnuUndoOnMenuSelection(wxCommandEvent& event) override;
     void mnuRedoOnMenuSelection(wxCommandEvent& event) override;
     void mnuSearchOnMenuSelection(wxCommandEvent& event) override;

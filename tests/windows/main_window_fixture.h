@@ -40,6 +40,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::mnu_about;
     using TallendoForm::mnuEdit;
     using TallendoForm::mnuHimokuSet;
+    using TallendoForm::mnuImport;
     using TallendoForm::mnuRedo;
     using TallendoForm::mnuReportBalance;
     using TallendoForm::mnuReportChart;

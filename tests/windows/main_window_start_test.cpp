@@ -167,7 +167,8 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     ASSERT_EQ(bar, f.GetMenuBar());
     std::vector<std::string> menus;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m) menus.push_back(u8s(bar->GetMenuLabelText(m)));
-    EXPECT_THAT(menus, ::testing::ElementsAre("編集", "設定", "レポート", "Help"));
+    EXPECT_THAT(menus, ::testing::ElementsAre("ファイル", "編集", "設定", "レポート", "Help"));
+    EXPECT_EQ(u8s(f.mnuImport->GetItemLabelText()), "CSVの取り込み...");
     EXPECT_EQ(u8s(f.mnuSisanSet->GetItemLabelText()), "資産項目の設定");
     EXPECT_EQ(u8s(f.mnuHimokuSet->GetItemLabelText()), "費目項目の設定");
     EXPECT_EQ(u8s(f.mnuReportSisan->GetItemLabelText()), "資産のレポート");

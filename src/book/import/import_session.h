@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/import/import_format.h"
@@ -48,6 +49,9 @@ class ImportSession {
 
     // --- what the window shows ---
     const std::filesystem::path& file_path() const { return file_.path; }
+    // The file's bytes as read, for guessing the layout again under another
+    // encoding or separator (guess_layout).
+    std::string_view file_bytes() const { return file_.bytes; }
     int64_t sisan_id() const { return sisan_id_; }
     const ImportFormat& format() const { return format_; }
     // What the file alone suggested, whatever is chosen now.
@@ -60,6 +64,8 @@ class ImportSession {
     // header line among the first ones.
     size_t record_count() const { return table_.csv.record_count(); }
     std::vector<std::string> record_text(size_t record) const;
+    // The file's line (from 1) on which a record starts.
+    size_t record_line(size_t record) const { return table_.csv.line_of(record); }
     // Why the current format gives no rows, in the program's words; none
     // when it gives rows.
     const std::optional<std::string>& problem() const { return problem_; }
