@@ -1,11 +1,17 @@
 #include "forms/import_form.h"
 
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 
 namespace {
 wxString u8(const char* text) {
     return wxString::FromUTF8(text);
+}
+
+// A group's title above its choices.
+wxStaticText* heading(wxWindow* parent, const char* text) {
+    auto* label = new wxStaticText(parent, wxID_ANY, u8(text));
+    label->SetFont(label->GetFont().Bold());
+    return label;
 }
 
 wxComboBox* read_only_combo(wxWindow* parent, int width) {
@@ -46,29 +52,30 @@ frmImport::frmImport(wxWindow* parent, wxWindowID id, const wxString& title, con
 
     // How the file is read, and the default bookings beside it.
     wxBoxSizer* choiceRow = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticBoxSizer* formatBox = new wxStaticBoxSizer(wxVERTICAL, pnl_import, u8("読み方"));
-    wxWindow* fb = formatBox->GetStaticBox();
+    wxBoxSizer* formatBox = new wxBoxSizer(wxVERTICAL);
+    formatBox->Add(heading(pnl_import, "読み方"), 0, wxBOTTOM, 5);
     wxFlexGridSizer* formatGrid = new wxFlexGridSizer(0, 6, 5, 5);
-    cmb_encoding = add_choice(fb, formatGrid, "文字コード", 110);
-    cmb_separator = add_choice(fb, formatGrid, "区切り", 110);
-    cmb_header = add_choice(fb, formatGrid, "見出しの行", 260);
-    cmb_date_column = add_choice(fb, formatGrid, "日付の列", 110);
-    cmb_note_column = add_choice(fb, formatGrid, "摘要の列", 110);
-    cmb_layout = add_choice(fb, formatGrid, "金額の形", 260);
-    cmb_amount_column = add_choice(fb, formatGrid, "金額の列", 110);
-    cmb_withdrawal_column = add_choice(fb, formatGrid, "出金の列", 110);
-    cmb_deposit_column = add_choice(fb, formatGrid, "入金の列", 110);
-    cmb_sign = add_choice(fb, formatGrid, "符号", 110);
-    cmb_century = add_choice(fb, formatGrid, "2桁の年", 110);
-    formatBox->Add(formatGrid, 0, wxALL, 5);
+    cmb_encoding = add_choice(pnl_import, formatGrid, "文字コード", 130);
+    cmb_separator = add_choice(pnl_import, formatGrid, "区切り", 130);
+    cmb_header = add_choice(pnl_import, formatGrid, "見出しの行", 260);
+    cmb_date_column = add_choice(pnl_import, formatGrid, "日付の列", 130);
+    cmb_note_column = add_choice(pnl_import, formatGrid, "摘要の列", 130);
+    cmb_layout = add_choice(pnl_import, formatGrid, "金額の形", 260);
+    cmb_amount_column = add_choice(pnl_import, formatGrid, "金額の列", 130);
+    cmb_withdrawal_column = add_choice(pnl_import, formatGrid, "出金の列", 130);
+    cmb_deposit_column = add_choice(pnl_import, formatGrid, "入金の列", 130);
+    cmb_sign = add_choice(pnl_import, formatGrid, "符号", 150);
+    cmb_century = add_choice(pnl_import, formatGrid, "2桁の年", 130);
+    formatBox->Add(formatGrid, 0);
     choiceRow->Add(formatBox, 0, wxALL, 5);
 
-    wxStaticBoxSizer* defaultBox = new wxStaticBoxSizer(wxVERTICAL, pnl_import, u8("既定の計上先"));
-    wxWindow* db = defaultBox->GetStaticBox();
+    wxBoxSizer* defaultBox = new wxBoxSizer(wxVERTICAL);
+    defaultBox->Add(heading(pnl_import, "既定の計上先"), 0, wxBOTTOM, 5);
     wxFlexGridSizer* defaultGrid = new wxFlexGridSizer(0, 2, 5, 5);
-    cmb_default_sisyutu = add_choice(db, defaultGrid, "支出", 200);
-    cmb_default_syuunyuu = add_choice(db, defaultGrid, "収入", 200);
-    defaultBox->Add(defaultGrid, 0, wxALL, 5);
+    cmb_default_sisyutu = add_choice(pnl_import, defaultGrid, "支出", 200);
+    cmb_default_syuunyuu = add_choice(pnl_import, defaultGrid, "収入", 200);
+    defaultBox->Add(defaultGrid, 0);
+    choiceRow->AddSpacer(20);
     choiceRow->Add(defaultBox, 0, wxALL, 5);
     panelSizer->Add(choiceRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
@@ -123,7 +130,7 @@ frmImport::frmImport(wxWindow* parent, wxWindowID id, const wxString& title, con
     tbl_import_rows->Bind(wxEVT_LIST_KEY_DOWN, &frmImport::tbl_import_rowsOnListKeyDown, this);
     // The rows are drawn by the list's inner window, which gets the mouse.
     tbl_import_rows->GetTargetWindow()->Bind(wxEVT_LEFT_DOWN, &frmImport::tbl_import_rowsOnLeftDown,
-                                           this);
+                                             this);
     btn_book_row->Bind(wxEVT_BUTTON, &frmImport::btn_book_rowOnButtonClick, this);
     btn_book_note->Bind(wxEVT_BUTTON, &frmImport::btn_book_noteOnButtonClick, this);
     btn_import->Bind(wxEVT_BUTTON, &frmImport::btn_importOnButtonClick, this);
