@@ -18,7 +18,7 @@ const char* const kCaption = "CSVの取り込み";
 TallendofrmImport::TallendofrmImport(wxWindow* parent, BookWindowHost& host)
     : frmImport(parent), pobj(&host), import_tallendosql(host.book()) {
     const char* const headings[] = {"取込", "行", "日付", "種別", "金額", "摘要", "計上先", "状態"};
-    const int widths[] = {44, 44, 96, 52, 96, 220, 200, 360};
+    const int widths[] = {44, 44, 96, 52, 96, 220, 200, 640};
     for (int c = 0; c < 8; ++c) {
         tbl_import_rows->InsertColumn(c, u8(headings[c]),
                                       c == 4 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, widths[c]);

@@ -15,7 +15,7 @@ const Encoding kEncodings[] = {Encoding::utf8, Encoding::cp932};
 const Separator kSeparators[] = {Separator::comma, Separator::tab, Separator::semicolon};
 const AmountLayout kLayouts[] = {AmountLayout::signed_amount, AmountLayout::withdrawal_deposit,
                                  AmountLayout::card};
-const char* const kLayoutNames[] = {"金額の列ひとつ（符号で支出か収入）", "出金の列と入金の列",
+const char* const kLayoutNames[] = {"符号つきの金額の列", "出金の列と入金の列",
                                     "カードの金額の列（すべて支出）"};
 const SignRule kSigns[] = {SignRule::minus_is_expense, SignRule::plus_is_expense};
 const char* const kSignNames[] = {"マイナスが支出", "プラスが支出"};
