@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,46 @@ TEST(ImportAction, AnotherProgramsLockIsRefusedAndThePreviewKept) {
     EXPECT_EQ(s.book.count("SELECT count(*) FROM Items WHERE SisanNo = 7"), 5);
     EXPECT_EQ(BookRows(s.book).zankin(7), -(4800 + 1650 + 12800 - 2000 + 5000));
     EXPECT_THAT(violations(s.book), IsEmpty());
+}
+
+// A new asset or format reads the book again for the duplicates: refused,
+// the preview stays as it was, its duplicates still marked and unticked.
+TEST(ImportAction, AChangeRefusedByAnotherProgramsLockLeavesThePreviewAsItWas) {
+    const struct {
+        const char* name;
+        std::function<void(ImportSession&)> change;
+    } changes[] = {
+        {"format",
+         [](ImportSession& x) {
+             ImportFormat f = x.format();
+             f.columns.note = 4;
+             x.set_format(f);
+         }},
+        {"asset", [](ImportSession& x) { x.set_asset(6); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        StoreOnBook s;
+        s.store->set_busy_timeout(100);
+        BookRows(s.book).expense(900, 2024, 1, 7, 7, 2, 1650, "書店 \"青空\"");
+        ImportSession session = session_on(s, "card_statement_utf8_bom.csv", 7);
+        ASSERT_EQ(session.rows().at(1).state, RowState::duplicate);
+        const std::vector<std::string> before = describe(session.rows());
+        const ImportFormat format = session.format();
+        const std::vector<std::string> names = session.column_names();
+        SQLite::Database other = s.book.open();
+        other.exec("BEGIN EXCLUSIVE");
+        EXPECT_THROW(c.change(session), ActionRefused);
+        other.exec("ROLLBACK");
+        EXPECT_EQ(session.sisan_id(), 7);
+        EXPECT_TRUE(session.format() == format);
+        EXPECT_EQ(session.column_names(), names);
+        EXPECT_EQ(describe(session.rows()), before);
+        EXPECT_FALSE(session.rows()[1].ticked);
+        // Once the other program is done, the change is made.
+        c.change(session);
+        EXPECT_NE(describe(session.rows()), before);
+    }
 }
 
 TEST(ImportAction, TargetsRemovedByAnotherProgramRefuseTheWholeImport) {

@@ -1,6 +1,7 @@
 #include "book/import/import_session.h"
 
 #include "store/TallendoSQL.h"
+#include "store/store_errors.h"
 
 namespace csv_import {
 
@@ -88,18 +89,53 @@ bool ImportSession::booking_fits(int64_t kind, const Booking& booking) const {
            it->second.SyubetuNo == kind;
 }
 
+// The big parts are moved, not copied: the change makes them anew.
+ImportSession::Preview ImportSession::take_preview() {
+    return Preview{sisan_id_, format_,         format_remembered_, std::move(table_),
+                   problem_,  needs_century_,  std::move(rows_),   remembered_,
+                   chosen_,   written_records_};
+}
+
+void ImportSession::put_back(Preview&& p) {
+    sisan_id_ = p.sisan_id;
+    format_ = p.format;
+    format_remembered_ = p.format_remembered;
+    table_ = std::move(p.table);
+    problem_ = std::move(p.problem);
+    needs_century_ = p.needs_century;
+    rows_ = std::move(p.rows);
+    remembered_ = std::move(p.remembered);
+    chosen_ = std::move(p.chosen);
+    written_records_ = std::move(p.written_records);
+}
+
+template <class Change>
+void ImportSession::keep_on_refusal(Change&& change) {
+    Preview before = take_preview();
+    try {
+        change();
+    } catch (const ActionRefused&) {
+        put_back(std::move(before));
+        throw;
+    }
+}
+
 void ImportSession::set_asset(int64_t sisan_id) {
     if (sisan_id == sisan_id_) return;
-    sisan_id_ = sisan_id;
-    written_records_.clear();
-    chosen_ = NoteBookings{};
-    choose_format();
-    rebuild();
+    keep_on_refusal([&] {
+        sisan_id_ = sisan_id;
+        written_records_.clear();
+        chosen_ = NoteBookings{};
+        choose_format();
+        rebuild();
+    });
 }
 
 void ImportSession::set_format(const ImportFormat& format) {
-    format_ = format;
-    rebuild();
+    keep_on_refusal([&] {
+        format_ = format;
+        rebuild();
+    });
 }
 
 bool ImportSession::set_ticked(size_t row, bool ticked) {

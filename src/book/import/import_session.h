@@ -79,7 +79,8 @@ class ImportSession {
     const std::vector<std::string>& notices() const { return notices_; }
 
     // --- what the user changes; each remakes what follows from it ---
-    // Another asset: its remembered choices and its duplicates.
+    // Another asset: its remembered choices and its duplicates. Refused
+    // (ActionRefused), this and set_format leave the preview as it was.
     void set_asset(int64_t sisan_id);
     // The format: the rows are made again. Choices made for all rows of a
     // note are kept; ticks and single rows' choices start afresh.
@@ -109,6 +110,24 @@ class ImportSession {
     void choose_format();
     void rebuild();
     void assign();
+
+    // What a change remakes. A change refused while it reads the book puts
+    // it back, so the preview stays as it was (duplicates still marked).
+    struct Preview {
+        int64_t sisan_id;
+        ImportFormat format;
+        bool format_remembered;
+        StatementTable table;
+        std::optional<std::string> problem;
+        bool needs_century;
+        std::vector<PreviewRow> rows;
+        NoteBookings remembered, chosen;
+        std::set<size_t> written_records;
+    };
+    Preview take_preview();
+    void put_back(Preview&& p);
+    template <class Change>
+    void keep_on_refusal(Change&& change);
 
     TallendoSQL& store_;
     StatementFile file_;
