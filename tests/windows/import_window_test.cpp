@@ -164,6 +164,24 @@ class ImportWindowTest : public MainWindowTest {
     bool has_form_ = false;
 };
 
+// A box whose message begins as given (the rest names a file by the time).
+class ExpectBoxStarting : public wxExpectModalBase<wxMessageDialog, ExpectBoxStarting> {
+  public:
+    ExpectBoxStarting(std::string start, std::string caption)
+        : start_(std::move(start)), caption_(std::move(caption)) {}
+
+  protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        EXPECT_THAT(u8s(dlg->GetMessage()), StartsWith(start_));
+        EXPECT_EQ(u8s(dlg->GetCaption()), caption_);
+        EXPECT_EQ(box_buttons(dlg->GetMessageDialogStyle()), wxOK);
+        return wxID_OK;
+    }
+
+  private:
+    std::string start_, caption_;
+};
+
 // The file dialog as the user sees it, cancelled.
 class CancelFileDialog : public wxExpectModalBase<wxFileDialog, CancelFileDialog> {
   protected:
@@ -352,6 +370,10 @@ TEST_F(ImportWindowTest, ABookingChosenForANoteGoesToEveryRowWithThatNote) {
         "日付,摘要,金額\n2024/2/1,定食屋,-800\n2024/2/2,電車,-200\n2024/2/3,定食屋,-900\n");
     ImportProbe& win = open_import_window();
     preview(file.string(), "財布");
+    // The rows on the default follow it.
+    choose_in(win.cmb_default_sisyutu, "食費/夕食");
+    EXPECT_THAT(column(col_booking), ElementsAre("食費/夕食", "食費/夕食", "食費/夕食"));
+    choose_in(win.cmb_default_sisyutu, "雑支出/その他");
     select_row(win.tbl_import_rows, 2);
     choose_in(win.cmb_row_booking, "食費/昼食");
     click(win.btn_book_note);
@@ -461,6 +483,25 @@ TEST_F(ImportWindowTest, TheSecondStatementOfTheSameBankNeedsNoChoiceAndComesBoo
     EXPECT_EQ(count("SELECT count(*) FROM Items WHERE HimokuNo = 12"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM Items WHERE HimokuNo = 22"), 2);
     EXPECT_EQ(count("SELECT Zankin FROM Sisan WHERE Id = 2"), 500000 - 1650);
+}
+
+// A damaged file of remembered choices is set aside with one notice, and
+// the import goes on without it.
+TEST_F(ImportWindowTest, ADamagedFileOfRememberedChoicesIsToldOnceAndSetAside) {
+    write_file("Tallendo-import.json", "{ not json");
+    ImportProbe& win = open_import_window();
+    choose_file(fixture("bank_statement_sjis.csv"));
+    wxTEST_DIALOG(choose_asset("銀行"),
+                  ExpectBoxStarting(
+                      "取り込みの設定ファイル Tallendo-import.json が壊れていました。", kCaption));
+    EXPECT_EQ(win.tbl_import_rows->GetItemCount(), 6);
+    // Told once: another asset and another file raise no box.
+    choose_asset("財布");
+    preview(fixture("wallet_export.csv"), "財布");
+    EXPECT_EQ(win.tbl_import_rows->GetItemCount(), 6);
+    import_expecting("5 件を取り込みました。\n1 行は取り込みませんでした（読めない行 1）。");
+    EXPECT_NE(file_bytes(book.dir() / "Tallendo-import.json").find("{"), std::string::npos);
+    EXPECT_NE(file_bytes(book.dir() / "Tallendo-import.json"), "{ not json");
 }
 
 }  // namespace
