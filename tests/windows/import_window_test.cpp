@@ -264,6 +264,8 @@ TEST_F(ImportWindowTest, AUsualBankStatementIsImportedWithNoChoiceAndShowsInTheM
     EXPECT_EQ(count("SELECT count(*) FROM Items WHERE SisanNo = 2"), 6);
     EXPECT_TRUE(form().IsEnabled());
     EXPECT_EQ(cell(form().tblSisan, 1, 2), "176,093");
+    // One action, undone as one.
+    EXPECT_EQ(u8s(form().mnuUndo->GetItemLabelText()), "元に戻す：CSVの取り込み");
     select_asset(1);
     EXPECT_EQ(form().tblItems->GetItemCount(), 6);
 }

@@ -27,7 +27,7 @@ class UndoMenuTest : public MainWindowTest {
 
 TEST_F(UndoMenuTest, TheMenuNamesWhatItWouldUndoOrRedo) {
     MainFormProbe& f = open_window();
-    EXPECT_EQ(u8s(f.m_menubar1->GetMenuLabelText(0)), "編集");
+    EXPECT_EQ(u8s(f.m_menubar1->GetMenuLabelText(1)), "編集");  // after ファイル
     EXPECT_EQ(label(f.mnuUndo), "元に戻す");
     EXPECT_FALSE(f.mnuUndo->IsEnabled());
     EXPECT_FALSE(f.mnuRedo->IsEnabled());
