@@ -84,8 +84,8 @@ class WindowMinSizeTest : public MainWindowTest {
 
 TEST_F(WindowMinSizeTest, ShrunkWindowsKeepEveryControlWhole) {
     MainFormProbe& f = open_window();
-    for (wxMenuItem* item : {f.mnuImport, f.mnuSisanSet, f.mnuReportSisan, f.mnuReportBalance,
-                             f.mnuReportChart}) {
+    for (wxMenuItem* item :
+         {f.mnuImport, f.mnuSisanSet, f.mnuReportSisan, f.mnuReportBalance, f.mnuReportChart}) {
         SCOPED_TRACE(u8s(item->GetItemLabelText()));
         wxTopLevelWindow* window = open_shrunk(item);
         ASSERT_NE(window, nullptr);
