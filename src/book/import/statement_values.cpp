@@ -209,6 +209,82 @@ std::optional<std::string> plain_amount(std::string_view t) {
     return out;
 }
 
+void trim_white_space(std::u32string& s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && is_white_space(s[b])) ++b;
+    while (e > b && is_white_space(s[e - 1])) --e;
+    s = s.substr(b, e - b);
+}
+
+bool is_currency_sign(char32_t c) {
+    return c == U'¥' || c == U'￥' || c == U'\\';
+}
+
+// Takes off what surrounds the digits: parentheses, 円 after them, and one
+// sign and one currency sign, in either order, before them. Whether the
+// amount is negative; a second sign stays, and the digits then refuse it.
+bool strip_amount_marks(std::u32string& s) {
+    bool negative = false;
+    bool signed_text = false;
+    if (s.size() >= 2 && s.front() == U'(' && s.back() == U')') {
+        negative = signed_text = true;
+        s = s.substr(1, s.size() - 2);
+        trim_white_space(s);
+    }
+    if (!s.empty() && s.back() == U'円') {
+        s.pop_back();
+        trim_white_space(s);
+    }
+    bool currency = false;
+    for (bool more = true; more && !s.empty();) {
+        more = false;
+        const char32_t c = s.front();
+        if (!signed_text && (c == U'-' || c == U'−' || c == U'△' || c == U'▲' || c == U'+')) {
+            negative = c != U'+';
+            signed_text = more = true;
+        } else if (!currency && is_currency_sign(c)) {
+            currency = more = true;
+        }
+        if (more) {
+            s.erase(0, 1);
+            trim_white_space(s);
+        }
+    }
+    return negative;
+}
+
+// Whole yen: a fraction is taken off only when it is zero. The refusal, if any.
+std::optional<StatementAmount::Status> drop_zero_fraction(std::u32string& s) {
+    const size_t point = s.find(U'.');
+    if (point == std::u32string::npos) return std::nullopt;
+    const std::u32string fraction = s.substr(point + 1);
+    if (fraction.empty()) return StatementAmount::Status::not_a_number;
+    for (char32_t c : fraction) {
+        if (!is_digit(c)) return StatementAmount::Status::not_a_number;
+        if (c != U'0') return StatementAmount::Status::fraction;
+    }
+    s.resize(point);
+    return std::nullopt;
+}
+
+// Grouping commas, if any, stand between groups of three digits.
+bool commas_group_thousands(const std::u32string& s) {
+    const size_t first_comma = s.find(U',');
+    if (first_comma == std::u32string::npos) return true;
+    if (first_comma == 0 || first_comma > 3) return false;
+    size_t since = 0;
+    for (size_t i = first_comma; i < s.size(); ++i) {
+        if (s[i] == U',') {
+            if (i != first_comma && since != 3) return false;
+            since = 0;
+        } else {
+            ++since;
+        }
+    }
+    return since == 3;
+}
+
 StatementAmount from_parsed(const ParsedAmount& parsed) {
     switch (parsed.status) {
         case ParsedAmount::Status::ok:
@@ -241,76 +317,14 @@ StatementAmount parse_statement_amount(std::string_view text) {
     }
     std::u32string s = fold_width(text);
     if (s.empty()) return {Status::blank};
-    auto trim = [&] {
-        size_t b = 0;
-        size_t e = s.size();
-        while (b < e && is_white_space(s[b])) ++b;
-        while (e > b && is_white_space(s[e - 1])) --e;
-        s = s.substr(b, e - b);
-    };
-    auto is_currency = [](char32_t c) { return c == U'¥' || c == U'￥' || c == U'\\'; };
-    bool negative = false;
-    bool signed_text = false;
-    if (s.size() >= 2 && s.front() == U'(' && s.back() == U')') {
-        negative = signed_text = true;
-        s = s.substr(1, s.size() - 2);
-        trim();
-    }
-    if (!s.empty() && s.back() == U'円') {
-        s.pop_back();
-        trim();
-    }
-    // A sign and a currency sign, in either order, before the digits.
-    bool currency = false;
-    for (bool more = true; more && !s.empty();) {
-        more = false;
-        const char32_t c = s.front();
-        if (!signed_text && (c == U'-' || c == U'−' || c == U'△' || c == U'▲' || c == U'+')) {
-            negative = c != U'+';
-            signed_text = more = true;
-        } else if (!currency && is_currency(c)) {
-            currency = more = true;
-        }
-        if (more) {
-            s.erase(0, 1);
-            trim();
-        }
-    }
+    const bool negative = strip_amount_marks(s);
     if (s.empty()) return {};
-
-    // Whole yen: a fraction is taken only when it is zero.
-    const size_t point = s.find(U'.');
-    if (point != std::u32string::npos) {
-        const std::u32string fraction = s.substr(point + 1);
-        if (fraction.empty()) return {};
-        for (char32_t c : fraction) {
-            if (!is_digit(c)) return {};
-            if (c != U'0') return {Status::fraction};
-        }
-        s.resize(point);
-    }
-    // Grouping commas stand between groups of three digits.
-    std::u32string digits;
-    const size_t first_comma = s.find(U',');
-    if (first_comma != std::u32string::npos) {
-        if (first_comma == 0 || first_comma > 3) return {};
-        size_t since = 0;
-        for (size_t i = first_comma; i < s.size(); ++i) {
-            if (s[i] == U',') {
-                if (i != first_comma && since != 3) return {};
-                since = 0;
-            } else {
-                ++since;
-            }
-        }
-        if (since != 3) return {};
-    }
-    for (char32_t c : s) {
-        if (c != U',') digits.push_back(c);
-    }
+    if (const std::optional<Status> refused = drop_zero_fraction(s)) return {*refused};
+    if (!commas_group_thousands(s)) return {};
     // The digits themselves, and the fifteen-digit limit, by the entry form's rule.
     std::string plain = negative ? "-" : "";
-    for (char32_t c : digits) {
+    for (char32_t c : s) {
+        if (c == U',') continue;
         if (c == U'+' || c == U'-' || c == U'_' || is_white_space(c)) return {};
         append_utf8(plain, c);
     }
