@@ -14,6 +14,8 @@
 
 namespace csv_import {
 
+class CsvScanner;
+
 enum class Separator { comma, tab, semicolon };
 
 char separator_char(Separator s);
@@ -47,6 +49,7 @@ class CsvTable {
 
   private:
     friend CsvTable parse_csv(std::string_view bytes, Separator separator, size_t max_records);
+    friend class CsvScanner;
     static constexpr uint32_t kCopied = 0x80000000u;  // in field_begin_: the field is in copied_
     std::string_view source_;
     std::string copied_;                 // the fields that had to be unescaped
