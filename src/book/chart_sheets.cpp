@@ -31,9 +31,9 @@ ChartSeries series(ChartSeries::Kind kind, int column, const std::string& title,
 }
 
 // A chart whose labels are in column A from kFirstRow on, beside the table.
-ChartSpec chart_beside(const std::string& title, const std::vector<std::string>& labels,
+ChartPlan chart_beside(const std::string& title, const std::vector<std::string>& labels,
                        int from_column, int width, int height) {
-    ChartSpec c;
+    ChartPlan c;
     c.title = title;
     c.category_column = 1;
     c.header_row = kHeaderRow;
@@ -61,7 +61,7 @@ void write_monthly(Workbook& w, const MonthlyBalance& f) {
     }
     w.write_text(1, kFirstRow + 12, "年間合計");
     for (int k = 0; k < 3; ++k) w.write_integer(2 + k, kFirstRow + 12, f.year_totals[k]);
-    ChartSpec c = chart_beside(title, labels, 5, 11, 22);
+    ChartPlan c = chart_beside(title, labels, 5, 11, 22);
     c.series = {series(ChartSeries::Kind::bar, 2, "収入", chart_palette::income),
                 series(ChartSeries::Kind::bar, 3, "支出", chart_palette::expense),
                 series(ChartSeries::Kind::line, 4, "収支", chart_palette::net)};
@@ -94,7 +94,7 @@ void write_spending(Workbook& w, const SpendingBars& f) {
     // Each bar gets about a row and a half of height, and never less than a
     // chart of twenty rows.
     const int height = std::max(20, static_cast<int>(f.bars.size()) * 3 / 2 + 4);
-    ChartSpec c = chart_beside(f.title, labels, 4, 10, height);
+    ChartPlan c = chart_beside(f.title, labels, 4, 10, height);
     c.bars_across = true;
     c.series = {bars};
     w.add_chart(c);
@@ -115,7 +115,7 @@ void write_history(Workbook& w, const AssetHistory& f) {
         line.values.push_back(static_cast<double>(p.balance));
     }
     if (f.points.empty()) return;
-    ChartSpec c = chart_beside(title, labels, 3, 14, 24);
+    ChartPlan c = chart_beside(title, labels, 3, 14, 24);
     c.series = {line};
     w.add_chart(c);
 }

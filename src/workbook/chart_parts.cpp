@@ -91,14 +91,14 @@ void add_string_cache(pugi::xml_node ref, const std::vector<std::string>& texts)
     }
 }
 
-void add_series_title(pugi::xml_node ser, const ChartSpec& c, const ChartSeries& s,
+void add_series_title(pugi::xml_node ser, const ChartPlan& c, const ChartSeries& s,
                       const std::string& sheet) {
     auto title = add(add(ser, "c:tx"), "c:strRef");
     add_text(title, "c:f", cell_range(sheet, s.column, c.header_row, c.header_row));
     add_string_cache(title, {s.title});
 }
 
-void add_series_cells(pugi::xml_node ser, const ChartSpec& c, const ChartSeries& s,
+void add_series_cells(pugi::xml_node ser, const ChartPlan& c, const ChartSeries& s,
                       const std::string& sheet) {
     const int last = c.first_row + static_cast<int>(c.categories.size()) - 1;
     auto labels = add(add(ser, "c:cat"), "c:strRef");
@@ -118,7 +118,7 @@ void add_series_cells(pugi::xml_node ser, const ChartSpec& c, const ChartSeries&
 
 // A series in the schema's order: idx, order, tx, spPr, marker or
 // invertIfNegative, cat, val, smooth.
-void add_series(pugi::xml_node type, const ChartSpec& c, size_t index, const std::string& sheet) {
+void add_series(pugi::xml_node type, const ChartPlan& c, size_t index, const std::string& sheet) {
     const ChartSeries& s = c.series[index];
     auto ser = add(type, "c:ser");
     add_val(ser, "c:idx", static_cast<int>(index));
@@ -133,7 +133,7 @@ void add_series(pugi::xml_node type, const ChartSpec& c, size_t index, const std
 
 // One chart type of the plot area with the series of that kind; none when
 // the chart has no such series. Both share the two axes.
-void add_chart_type(pugi::xml_node plot, const ChartSpec& c, ChartSeries::Kind kind,
+void add_chart_type(pugi::xml_node plot, const ChartPlan& c, ChartSeries::Kind kind,
                     const std::string& sheet) {
     const bool bar = kind == ChartSeries::Kind::bar;
     pugi::xml_node type;
@@ -161,7 +161,7 @@ void add_axis_lines(pugi::xml_node axis, const char* colour) {
 
 // The labels' axis: across the bottom, or down the left with the first
 // label on top for bars across.
-void add_category_axis(pugi::xml_node plot, const ChartSpec& c) {
+void add_category_axis(pugi::xml_node plot, const ChartPlan& c) {
     auto axis = add(plot, "c:catAx");
     add_val(axis, "c:axId", kBarAxis);
     add_val(add(axis, "c:scaling"), "c:orientation", c.bars_across ? "maxMin" : "minMax");
@@ -180,7 +180,7 @@ void add_category_axis(pugi::xml_node plot, const ChartSpec& c) {
 }
 
 // The amounts' axis, its labels grouped with commas and followed by 円.
-void add_value_axis(pugi::xml_node plot, const ChartSpec& c) {
+void add_value_axis(pugi::xml_node plot, const ChartPlan& c) {
     auto axis = add(plot, "c:valAx");
     add_val(axis, "c:axId", kValueAxis);
     add_val(add(axis, "c:scaling"), "c:orientation", "minMax");
@@ -215,7 +215,7 @@ void add_title(pugi::xml_node chart, const std::string& text) {
 
 }  // namespace
 
-std::string chart_problem(const ChartSpec& c) {
+std::string chart_problem(const ChartPlan& c) {
     const int rows = static_cast<int>(c.categories.size());
     const bool cells_fit = c.category_column >= 1 && c.category_column <= kMaxColumn &&
                            c.header_row >= 1 && c.first_row > c.header_row &&
@@ -232,7 +232,7 @@ std::string chart_problem(const ChartSpec& c) {
     return {};
 }
 
-std::string chart_xml(const ChartSpec& c, const std::string& sheet_name,
+std::string chart_xml(const ChartPlan& c, const std::string& sheet_name,
                       const Vocabulary& vocabulary) {
     const DrawingNamespaces ns(vocabulary);
     pugi::xml_document doc = new_document();
@@ -260,7 +260,7 @@ std::string chart_xml(const ChartSpec& c, const std::string& sheet_name,
     return save_xml(doc);
 }
 
-std::string drawing_xml(const ChartSpec& c, const std::string& chart_id,
+std::string drawing_xml(const ChartPlan& c, const std::string& chart_id,
                         const Vocabulary& vocabulary) {
     const DrawingNamespaces ns(vocabulary);
     pugi::xml_document doc = new_document();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "workbook/chart_spec.h"
+#include "workbook/chart_plan.h"
 #include "workbook/xml_parts.h"
 
 namespace workbook_detail {
@@ -18,14 +18,14 @@ inline constexpr const char* kRelationshipsContentType =
     "application/vnd.openxmlformats-package.relationships+xml";
 
 // Why a chart cannot be written over the cells it names; empty when it can.
-std::string chart_problem(const ChartSpec& chart);
+std::string chart_problem(const ChartPlan& chart);
 
 // The chart part; its series refer to the cells of the sheet `sheet_name`.
-std::string chart_xml(const ChartSpec& chart, const std::string& sheet_name,
+std::string chart_xml(const ChartPlan& chart, const std::string& sheet_name,
                       const Vocabulary& vocabulary);
 // The drawing part: one frame at the chart's cells, showing the chart that
 // its relationship `chart_id` leads to.
-std::string drawing_xml(const ChartSpec& chart, const std::string& chart_id,
+std::string drawing_xml(const ChartPlan& chart, const std::string& chart_id,
                         const Vocabulary& vocabulary);
 // A relationships part with one relationship.
 std::string one_relationship_xml(const std::string& id, const std::string& type,

@@ -89,7 +89,7 @@ void declare_content_type(pugi::xml_node types, const std::string& part, const c
 struct Workbook::Impl {
     // A chart's parts beside its sheet, all named when it is added.
     struct NewChart {
-        ChartSpec spec;
+        ChartPlan plan;
         std::string drawing, chart, sheet_rels, drawing_rels;
     };
     struct NewSheet {
@@ -322,11 +322,11 @@ void Workbook::Impl::add_chart_changes(const NewSheet& sheet, pugi::xml_document
     changes.push_back(
         {c.sheet_rels, one_relationship_xml("rId1", vocabulary.relationship_type("drawing"),
                                             "../drawings/" + leaf(c.drawing))});
-    changes.push_back({c.drawing, drawing_xml(c.spec, "rId1", vocabulary)});
+    changes.push_back({c.drawing, drawing_xml(c.plan, "rId1", vocabulary)});
     changes.push_back(
         {c.drawing_rels, one_relationship_xml("rId1", vocabulary.relationship_type("chart"),
                                               "../charts/" + leaf(c.chart))});
-    changes.push_back({c.chart, chart_xml(c.spec, sheet.name, vocabulary)});
+    changes.push_back({c.chart, chart_xml(c.plan, sheet.name, vocabulary)});
     const auto root = types.document_element();
     declare_content_type(root, c.drawing, kDrawingContentType);
     declare_content_type(root, c.chart, kChartContentType);
@@ -495,14 +495,14 @@ void Workbook::write_number(int column, int row, double value) {
     impl_->current().writer.put_number(column, row, value);
 }
 
-void Workbook::add_chart(const ChartSpec& spec) {
+void Workbook::add_chart(const ChartPlan& plan) {
     Impl& w = *impl_;
     Impl::NewSheet& sheet = w.current();
     if (sheet.chart) throw WorkbookError("このシートにはもうグラフがあります。");
-    const std::string problem = chart_problem(spec);
+    const std::string problem = chart_problem(plan);
     if (!problem.empty()) throw WorkbookError(problem);
     const std::string folder = folder_of(w.workbook_part);
-    Impl::NewChart chart{spec, {}, {}, rels_part_for(sheet.part), {}};
+    Impl::NewChart chart{plan, {}, {}, rels_part_for(sheet.part), {}};
     chart.drawing = w.free_part_with_rels(folder + "drawings/", "drawing");
     w.reserve(chart.drawing, PackageRoles::Role::added);
     chart.chart = w.free_part_with_rels(folder + "charts/", "chart");

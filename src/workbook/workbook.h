@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/chart_spec.h"
+#include "workbook/chart_plan.h"
 
 // The one failure the windows catch: what() is the Japanese text they show.
 class WorkbookError : public std::runtime_error {
@@ -37,7 +37,7 @@ class Workbook {
     void write_number(int column, int row, double value);
 
     // Puts a chart over cells of the sheet last added, at most one per sheet.
-    void add_chart(const ChartSpec& chart);
+    void add_chart(const ChartPlan& chart);
 
     // Replaces `path` only once the complete workbook is on disk; on failure
     // the file is as it was and no temporary file remains.

@@ -19,8 +19,8 @@ namespace {
 
 // Three months of income and expense with their net, and a bar-and-line
 // chart over them beside the table.
-ChartSpec monthly_chart() {
-    ChartSpec c;
+ChartPlan monthly_chart() {
+    ChartPlan c;
     c.title = "2024年 月別の収支";
     c.header_row = 3;
     c.first_row = 4;
@@ -36,7 +36,7 @@ ChartSpec monthly_chart() {
 }
 
 void write_monthly(Workbook& book) {
-    const ChartSpec c = monthly_chart();
+    const ChartPlan c = monthly_chart();
     book.write_text(1, 3, "月");
     for (const ChartSeries& s : c.series) book.write_text(s.column, 3, s.title);
     for (size_t r = 0; r < c.categories.size(); ++r) {
@@ -149,18 +149,18 @@ TEST(WorkbookChart, AChartOverCellsThatDoNotFitIsRefused) {
     const std::string bytes = file_bytes(path);
     const struct {
         const char* what;
-        void (*spoil)(ChartSpec&);
+        void (*spoil)(ChartPlan&);
         const char* reason;
     } cases[] = {
-        {"no labels", [](ChartSpec& c) { c.categories.clear(); }, "グラフのセルの範囲"},
-        {"a series short of values", [](ChartSpec& c) { c.series[1].values.pop_back(); },
+        {"no labels", [](ChartPlan& c) { c.categories.clear(); }, "グラフのセルの範囲"},
+        {"a series short of values", [](ChartPlan& c) { c.series[1].values.pop_back(); },
          "グラフのセルの範囲"},
-        {"labels above the titles", [](ChartSpec& c) { c.first_row = 2; }, "グラフのセルの範囲"},
-        {"a place of no size", [](ChartSpec& c) { c.to_row = c.from_row; }, "グラフの位置"},
+        {"labels above the titles", [](ChartPlan& c) { c.first_row = 2; }, "グラフのセルの範囲"},
+        {"a place of no size", [](ChartPlan& c) { c.to_row = c.from_row; }, "グラフの位置"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ChartSpec chart = monthly_chart();
+        ChartPlan chart = monthly_chart();
         c.spoil(chart);
         Workbook book(path);
         book.add_sheet("推移");

@@ -16,7 +16,7 @@ struct ChartSeries {
     std::string colour;          // "RRGGBB"
 };
 
-struct ChartSpec {
+struct ChartPlan {
     std::string title;
     bool bars_across = false;             // horizontal bars, the first category on top
     int category_column = 1;              // the labels' column, 1-based
