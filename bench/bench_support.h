@@ -15,11 +15,7 @@
 #include <string>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
-inline double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+#include "bench_timing.h"
 
 inline void settle() {
     for (int i = 0; i < 20; ++i) {

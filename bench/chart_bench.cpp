@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_timing.h"
 #include "book/chart_sheets.h"
 #include "store/book_files.h"
 #include "store/store_sql.h"
@@ -33,18 +34,6 @@
 #include "workbook/workbook.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
 
 void settle() {
     for (int i = 0; i < 20; ++i) {

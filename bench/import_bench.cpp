@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "book/import/import_session.h"
 #include "book/import/import_write.h"
 #include "store/TallendoSQL.h"
@@ -39,18 +40,6 @@ namespace fs = std::filesystem;
 using namespace csv_import;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
 
 struct NoQuestions : StoreUi {
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "book/category_ops.h"
 #include "book/entry_write.h"
 #include "book/undo_history.h"
@@ -28,22 +29,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 struct NoQuestions : StoreUi {
     bool ask_yes_no(const std::string&, const std::string&) override { return true; }
 };
-
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
 
 int64_t first_integer(const fs::path& db, const std::string& sql) {
     SQLite::Database book(db.string(), SQLite::OPEN_READONLY);
