@@ -11,21 +11,10 @@
 
 namespace {
 
-rcdItemsEdit stored_values(const rcdItems& e) {
-    rcdItemsEdit item;
-    const bool transfer = is_transfer_kind(e.SyubetuNo);
-    item.Id = {e.Id, transfer ? e.IdouId : -1};
-    item.Hizuke = e.Hizuke;
-    item.Nen = e.Nen;
-    item.Tuki = e.Tuki;
-    item.Hi = e.Hi;
-    item.SisanNo = e.SisanNo;
-    item.SyubetuNo = e.SyubetuNo;
-    item.HimokuNo = e.HimokuNo;
-    if (transfer && e.IdouSisanNo) item.IdouSisanNo = std::make_pair(*e.IdouSisanNo, e.SisanNo);
-    item.Kingaku = e.Kingaku;
-    item.Bikou = e.Bikou;
-    return item;
+// A stored entry as an edit of itself: a deletion works on it as stored.
+rcdItems stored_values(rcdItems e) {
+    if (!is_transfer_kind(e.SyubetuNo)) e.IdouId = -1;
+    return e;
 }
 
 // The store call of a checked press, with Ids numbered from the counts the
@@ -71,10 +60,12 @@ std::optional<EntryRefusal> refusal_of_values(const EntryFormInput& in, const Am
 }
 
 // The entry as the form holds it, tied to the stored entry an edit works on.
-rcdItemsEdit typed_values(const EntryFormInput& in, const std::optional<rcdItems>& stored,
-                          int64_t kingaku) {
-    rcdItemsEdit item;
-    if (stored) item.Id = {stored->Id, is_transfer_kind(stored->SyubetuNo) ? stored->IdouId : -1};
+rcdItems typed_values(const EntryFormInput& in, const std::optional<rcdItems>& stored,
+                      int64_t kingaku) {
+    rcdItems item;
+    if (stored)
+        item.Id = stored->Id,
+        item.IdouId = is_transfer_kind(stored->SyubetuNo) ? stored->IdouId : -1;
     item.Hizuke = hizuke_text(in.nen, in.tuki, in.hi);
     item.Nen = in.nen;
     item.Tuki = in.tuki;
@@ -82,7 +73,7 @@ rcdItemsEdit typed_values(const EntryFormInput& in, const std::optional<rcdItems
     item.SisanNo = *in.sisan_id;
     item.SyubetuNo = in.kind;
     if (is_transfer_kind(in.kind)) {
-        item.IdouSisanNo = std::make_pair(*in.chosen_id, *in.sisan_id);
+        item.IdouSisanNo = *in.chosen_id;
     } else {
         item.HimokuNo = *in.chosen_id;
     }
@@ -133,10 +124,10 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
     return w;
 }
 
-void ensure_entry_targets_exist(TallendoSQL& store, const rcdItemsEdit& item) {
+void ensure_entry_targets_exist(TallendoSQL& store, const rcdItems& item) {
     EntryTargets targets{item.SisanNo, {}, {}};
     if (is_transfer_kind(item.SyubetuNo) && item.IdouSisanNo) {
-        targets.counterpart_assets.insert(item.IdouSisanNo->first);
+        targets.counterpart_assets.insert(*item.IdouSisanNo);
     } else if (!is_transfer_kind(item.SyubetuNo) && item.HimokuNo) {
         targets.subcategories.insert(*item.HimokuNo);
     }
@@ -171,7 +162,7 @@ void write_entry(TallendoSQL& store, const EntryWrite& w) {
     if (w.call != EntryWrite::Call::remove) ensure_entry_targets_exist(store, w.item);
     const std::vector<int64_t> affected = write_rows(store, w);
     if (w.remember_last_used) {
-        const rcdItemsEdit& e = w.item;
+        const rcdItems& e = w.item;
         remember_last_used(
             store, rcdLastItems{*e.HimokuNo, date_number(e.Nen, e.Tuki, e.Hi), e.Kingaku, e.Bikou});
     }

@@ -38,7 +38,7 @@ struct EntryWrite {
     enum class Call { insert, update, update_2, remove };
     Call call = Call::insert;
     int64_t kind = 0;                 // the kind written, or the stored kind for a deletion
-    rcdItemsEdit item;                // Id pair, values, counterpart pair
+    rcdItems item;                    // the values, and the stored entry an edit works on
     std::optional<rcdItems> stored;   // the entry an edit or deletion works on
     bool remember_last_used = false;  // a new expense or income
 };
@@ -58,7 +58,7 @@ std::string entry_write_label(const EntryWrite& w);
 
 // Refuses (EntryChanged) an entry whose asset, subcategory or counterpart
 // asset is no longer in the book, as it stands inside the open action.
-void ensure_entry_targets_exist(TallendoSQL& store, const rcdItemsEdit& item);
+void ensure_entry_targets_exist(TallendoSQL& store, const rcdItems& item);
 
 // Writes a checked press as one action: the entry or transfer pair, numbered
 // inside the action; the subcategory's last-used values; the balance of every

@@ -426,15 +426,9 @@ class SearchRun {
         }
     }
 
-    // The statement from fixed fragments, one for each criterion given; the
-    // values in the order of their placeholders.
-    std::string entries_sql(std::vector<int64_t>& values) const {
-        std::vector<const char*> terms;
+    // The date and amount terms, the values in the order of their placeholders.
+    void range_terms(std::vector<const char*>& terms, std::vector<int64_t>& values) const {
         const SearchCriteria& c = criteria_;
-        if (c.sisan_id) {
-            terms.push_back("SisanNo = ?");
-            values.push_back(*c.sisan_id);
-        }
         // As row values, so the index on (SisanNo, Nen, Tuki, Hi) serves them;
         // with +Nen no index on Nen is used and the entries are scanned.
         const bool scan = dates_scanned_;
@@ -456,16 +450,32 @@ class SearchRun {
             terms.push_back("Kingaku <= ?");
             values.push_back(*c.kingaku_max);
         }
+    }
+
+    // "SyubetuNo IN (?, ?)" with a placeholder per ticked kind; empty when
+    // every kind is ticked.
+    std::string kinds_term(std::vector<int64_t>& values) const {
         std::string kinds;
-        if (!c.kinds.is_all()) {
-            for (int64_t k = kind_sisyutu; k <= kind_idou_syuunyuu; ++k) {
-                if (!c.kinds.has(k)) continue;
-                kinds += kinds.empty() ? "SyubetuNo IN (?" : ", ?";
-                values.push_back(k);
-            }
-            kinds += ")";
-            terms.push_back(kinds.c_str());
+        if (criteria_.kinds.is_all()) return kinds;
+        for (int64_t k = kind_sisyutu; k <= kind_idou_syuunyuu; ++k) {
+            if (!criteria_.kinds.has(k)) continue;
+            kinds += kinds.empty() ? "SyubetuNo IN (?" : ", ?";
+            values.push_back(k);
         }
+        return kinds + ")";
+    }
+
+    // The statement from fixed fragments, one for each criterion given; the
+    // values in the order of their placeholders.
+    std::string entries_sql(std::vector<int64_t>& values) const {
+        std::vector<const char*> terms;
+        if (criteria_.sisan_id) {
+            terms.push_back("SisanNo = ?");
+            values.push_back(*criteria_.sisan_id);
+        }
+        range_terms(terms, values);
+        const std::string kinds = kinds_term(values);
+        if (!kinds.empty()) terms.push_back(kinds.c_str());
         // Last, so that the cheaper terms have already dropped what they can.
         if (!words_.words.empty()) terms.push_back("tallendo_search_words(Bikou, HimokuNo)");
 
@@ -524,32 +534,37 @@ class SearchRun {
         uint64_t sisyutu = 0, syuunyuu = 0;  // wrapping sums
         while (step(s)) {
             if (cancelled()) throw SearchCancelled();
-            sqlite3_stmt* st = s.st;
-            SearchHit h;
-            h.id = sqlite3_column_int64(st, 0);
-            h.nen = clamped<int32_t>(sqlite3_column_int64(st, 1));
-            h.tuki = clamped<uint8_t>(sqlite3_column_int64(st, 2));
-            h.hi = clamped<uint8_t>(sqlite3_column_int64(st, 3));
-            h.sisan = name_index(results_.assets_, asset_index_, sqlite3_column_int64(st, 4));
-            const int64_t kind = sqlite3_column_int64(st, 5);
-            h.kind = kind >= 0 && kind <= 255 ? static_cast<uint8_t>(kind) : 0;
-            const bool transfer = is_transfer_kind(kind);
-            const int other_column = transfer ? 7 : 6;
-            if (sqlite3_column_type(st, other_column) != SQLITE_NULL) {
-                const int64_t other = sqlite3_column_int64(st, other_column);
-                h.other = transfer ? name_index(results_.assets_, asset_index_, other)
-                                   : name_index(results_.labels_, label_index_, other);
-            } else {
-                h.other = kNoNameIndex;
-            }
-            h.kingaku = sqlite3_column_int64(st, 8);
-            if (kind == kind_sisyutu) sisyutu += static_cast<uint64_t>(h.kingaku);
-            if (kind == kind_syuunyuu) syuunyuu += static_cast<uint64_t>(h.kingaku);
-            add_note(h, st);
+            const SearchHit h = hit_of(s.st);
+            if (h.kind == kind_sisyutu) sisyutu += static_cast<uint64_t>(h.kingaku);
+            if (h.kind == kind_syuunyuu) syuunyuu += static_cast<uint64_t>(h.kingaku);
             results_.hits_.push_back(h);
         }
         results_.sisyutu_total_ = static_cast<int64_t>(sisyutu);
         results_.syuunyuu_total_ = static_cast<int64_t>(syuunyuu);
+    }
+
+    // One found entry as the list keeps it: names as indexes, the note kept once.
+    SearchHit hit_of(sqlite3_stmt* st) {
+        SearchHit h;
+        h.id = sqlite3_column_int64(st, 0);
+        h.nen = clamped<int32_t>(sqlite3_column_int64(st, 1));
+        h.tuki = clamped<uint8_t>(sqlite3_column_int64(st, 2));
+        h.hi = clamped<uint8_t>(sqlite3_column_int64(st, 3));
+        h.sisan = name_index(results_.assets_, asset_index_, sqlite3_column_int64(st, 4));
+        const int64_t kind = sqlite3_column_int64(st, 5);
+        h.kind = kind >= 0 && kind <= 255 ? static_cast<uint8_t>(kind) : 0;
+        const bool transfer = is_transfer_kind(kind);
+        const int other_column = transfer ? 7 : 6;
+        if (sqlite3_column_type(st, other_column) != SQLITE_NULL) {
+            const int64_t other = sqlite3_column_int64(st, other_column);
+            h.other = transfer ? name_index(results_.assets_, asset_index_, other)
+                               : name_index(results_.labels_, label_index_, other);
+        } else {
+            h.other = kNoNameIndex;
+        }
+        h.kingaku = sqlite3_column_int64(st, 8);
+        add_note(h, st);
+        return h;
     }
 
     void add_note(SearchHit& h, sqlite3_stmt* st) {

@@ -11,26 +11,6 @@
 #include "text/kinds.h"
 #include "text/records.h"
 
-// An entry as the entry form hands it to the store's entry writes. It carries
-// the values the entry is to have, except for two pairs that also tie it to
-// what is stored:
-//   Id          (Id of the stored entry being edited or deleted, that entry's
-//                partner row or -1); (-1, -1) for a new entry
-//   IdouSisanNo for transfers: (counterpart asset, the entry's own asset)
-struct rcdItemsEdit {
-    std::pair<int64_t, int64_t> Id{-1, -1};
-    std::string Hizuke;
-    int64_t Nen = 0;
-    int64_t Tuki = 0;
-    int64_t Hi = 0;
-    int64_t SisanNo = 0;
-    int64_t SyubetuNo = 0;
-    std::optional<int64_t> HimokuNo;
-    std::optional<std::pair<int64_t, int64_t>> IdouSisanNo;
-    int64_t Kingaku = 0;
-    std::string Bikou;
-};
-
 // The new Ids an insertion uses: one for an expense or income, two for a
 // transfer (the half in the selected asset first).
 struct NextIds {

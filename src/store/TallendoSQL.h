@@ -126,15 +126,14 @@ class TallendoSQL {
     // Shows the deletion's confirmation for the entry, as delete_item does,
     // without writing: the window asks before the book is locked for the
     // deletion, then deletes with forced_delete.
-    bool ask_delete_item(int64_t syubetu_no, const rcdItemsEdit& item);
+    bool ask_delete_item(int64_t syubetu_no, const rcdItems& item);
 
     // --- entry writes; each returns the assets whose balance went stale ---
-    std::vector<int64_t> insert_item(int64_t syubetu_no, const rcdItemsEdit& item,
-                                     NextIds next_id_s);
-    std::vector<int64_t> update_item(int64_t syubetu_no, const rcdItemsEdit& item);
-    std::vector<int64_t> update_2items(int64_t syubetu_no, const rcdItemsEdit& item,
+    std::vector<int64_t> insert_item(int64_t syubetu_no, const rcdItems& item, NextIds next_id_s);
+    std::vector<int64_t> update_item(int64_t syubetu_no, const rcdItems& item);
+    std::vector<int64_t> update_2items(int64_t syubetu_no, const rcdItems& item,
                                        const rcdItems& selected_item_record, NextIds next_id_s);
-    std::vector<int64_t> delete_item(int64_t syubetu_no, const rcdItemsEdit& item,
+    std::vector<int64_t> delete_item(int64_t syubetu_no, const rcdItems& item,
                                      bool forced_delete = false);
     void delete_item_where_himokuno(const std::vector<int64_t>& himoku_nos);
     void update_items_for_koumokutougou(int64_t tougousaki_himokuno, int64_t tougousaki_syubetuno,
@@ -268,9 +267,9 @@ class TallendoSQL {
     void himoku_write(const std::string& fixed, const std::string& sql, const Values& values,
                       Binder bind);
 
-    std::vector<int64_t> write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
+    std::vector<int64_t> write_item_rows(const rcdItems& item, NextIds next_id_s,
                                          std::vector<rcdItems>* written);
-    std::optional<DeletePlan> plan_delete(int64_t syubetu_no, const rcdItemsEdit& item,
+    std::optional<DeletePlan> plan_delete(int64_t syubetu_no, const rcdItems& item,
                                           bool forced_delete);
     void delete_rows(const DeletePlan& plan);
     std::string asset_name(int64_t sisan_no) const;

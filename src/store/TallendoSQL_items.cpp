@@ -7,6 +7,7 @@
 
 #include "store/TallendoSQL.h"
 #include "store/store_sql.h"
+#include "text/entry_date.h"
 #include "text/transfer_pair.h"
 
 using store_sql::RawQuery;
@@ -101,7 +102,7 @@ bool TallendoSQL::koumoku_exists(int64_t himoku_id) {
     return present;
 }
 
-bool TallendoSQL::ask_delete_item(int64_t syubetu_no, const rcdItemsEdit& item) {
+bool TallendoSQL::ask_delete_item(int64_t syubetu_no, const rcdItems& item) {
     return plan_delete(syubetu_no, item, /*forced_delete=*/false).has_value();
 }
 
@@ -122,13 +123,13 @@ namespace {
 
 // The entry an edit or insertion writes under `id`: an expense or income
 // with its subcategory, or the first half of a transfer.
-rcdItems entry_of(const rcdItemsEdit& item, int64_t id) {
-    rcdItems e{id,           item.Hizuke,  item.Nen,       item.Tuki,
-               item.Hi,      item.SisanNo, item.SyubetuNo, item.HimokuNo,
-               std::nullopt, -1,           item.Kingaku,   item.Bikou};
-    if (is_transfer_kind(item.SyubetuNo)) {
+rcdItems entry_of(rcdItems e, int64_t id) {
+    e.Id = id;
+    e.IdouId = -1;
+    if (is_transfer_kind(e.SyubetuNo)) {
         e.HimokuNo.reset();
-        e.IdouSisanNo = item.IdouSisanNo->first;
+    } else {
+        e.IdouSisanNo.reset();
     }
     return e;
 }
@@ -136,7 +137,7 @@ rcdItems entry_of(const rcdItemsEdit& item, int64_t id) {
 }  // namespace
 
 // Writes one row, or both rows of a transfer, inside the open action.
-std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
+std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItems& item, NextIds next_id_s,
                                                   std::vector<rcdItems>* written) {
     RawQuery q(DBCON, store_sql::kInsertItem);
     auto write = [&](const rcdItems& e) {
@@ -156,12 +157,12 @@ std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, Next
     return {half.SisanNo, other.SisanNo};
 }
 
-std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItemsEdit& item,
+std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItems& item,
                                               NextIds next_id_s) {
     std::vector<int64_t> affected;
     write_op("Items テーブルへのデータ新規挿入エラー", ErrorText::is_caption, items_tbl_idx, [&] {
         std::vector<rcdItems> written;
-        rcdItemsEdit typed = item;
+        rcdItems typed = item;
         typed.SyubetuNo = syubetu_no;
         affected = write_item_rows(typed, next_id_s, &written);
         mirror_.stage({}, written);
@@ -169,14 +170,14 @@ std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItems
     return affected;
 }
 
-std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdItemsEdit& item) {
+std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdItems& item) {
     write_op("Items テーブルへのデータ更新エラー", ErrorText::is_caption, items_tbl_idx, [&] {
         // An expense or income: it has no counterpart asset.
-        const rcdItems e = entry_of(item, item.Id.first);
+        const rcdItems e = entry_of(item, item.Id);
         RawQuery q(DBCON, store_sql::kUpdateItem);
         store_sql::bind_item(q, e, store_sql::ItemStatement::update);
         q.step();
-        mirror_.stage({item.Id.first}, {e});
+        mirror_.stage({item.Id}, {e});
     });
     return {item.SisanNo};
 }
@@ -184,9 +185,10 @@ std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdI
 // Works out what a deletion removes and asks the user unless forced. None when
 // the user declines.
 std::optional<TallendoSQL::DeletePlan> TallendoSQL::plan_delete(int64_t syubetu_no,
-                                                                const rcdItemsEdit& item,
+                                                                const rcdItems& item,
                                                                 bool forced_delete) {
-    const auto [id0, id1] = item.Id;
+    const int64_t id0 = item.Id;
+    const int64_t id1 = item.IdouId;
     const std::string amount = std::to_string(item.Kingaku);
     if (!is_transfer_kind(syubetu_no)) {
         if (!forced_delete) {
@@ -240,7 +242,7 @@ void TallendoSQL::delete_rows(const DeletePlan& plan) {
     mirror_.stage(plan.ids, {});
 }
 
-std::vector<int64_t> TallendoSQL::delete_item(int64_t syubetu_no, const rcdItemsEdit& item,
+std::vector<int64_t> TallendoSQL::delete_item(int64_t syubetu_no, const rcdItems& item,
                                               bool forced_delete) {
     std::optional<DeletePlan> plan;
     write_op("Items テーブルからのデータ削除エラー", ErrorText::is_caption, items_tbl_idx, [&] {
@@ -250,7 +252,7 @@ std::vector<int64_t> TallendoSQL::delete_item(int64_t syubetu_no, const rcdItems
     return plan ? plan->affected : std::vector<int64_t>{};
 }
 
-std::vector<int64_t> TallendoSQL::update_2items(int64_t syubetu_no, const rcdItemsEdit& item,
+std::vector<int64_t> TallendoSQL::update_2items(int64_t syubetu_no, const rcdItems& item,
                                                 const rcdItems& selected_item_record,
                                                 NextIds next_id_s) {
     // Removing the stored entry and writing the edited one form one
@@ -323,8 +325,8 @@ void TallendoSQL::visit_entry_keys_of_asset(int64_t sisan_id, int64_t first, int
             [&] {
                 RawQuery q(DBCON, store_sql::kSelectEntryKeysOfAsset);
                 q.bind(1, sisan_id);
-                q.bind(2, first / 10000);
-                q.bind(3, last / 10000);
+                q.bind(2, date_of_number(first).nen);
+                q.bind(3, date_of_number(last).nen);
                 q.bind(4, first);
                 q.bind(5, last);
                 sqlite3_stmt* st = q.get();

@@ -17,6 +17,10 @@ struct rcdHimoku {
     int64_t KVorder = 0;
 };
 
+// An entry as stored; the entry form also hands an edited entry to the
+// store's entry writes in it: Id and IdouId then name the stored entry being
+// edited or deleted and its other half (IdouId -1 when it has none), and the
+// other fields hold the values the entry is to have.
 struct rcdItems {
     int64_t Id = 0;
     std::string Hizuke;

@@ -383,7 +383,7 @@ TEST_F(EntryEditTest, AnEntryChangedSinceItWasListedIsRefusedBeforeTheQuestion) 
 // Another program deleted what the entry is to be booked to after the lists
 // were read.
 TEST(OtherConnections, AnEntryForAnAssetOrSubcategoryThatIsGoneIsRefused) {
-    const std::vector<std::pair<const char*, rcdItemsEdit>> cases = {
+    const std::vector<std::pair<const char*, rcdItems>> cases = {
         {"DELETE FROM Sisan WHERE Id = 1", entry_edit(1, kind_sisyutu, 12, 500)},
         {"DELETE FROM Himoku WHERE Id = 12", entry_edit(1, kind_sisyutu, 12, 500)},
         {"DELETE FROM Sisan WHERE Id = 6", transfer_edit(1, kind_idou_sisyutu, 6, 500)},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "book/entry_label.h"
 #include "book_rows.h"
 #include "store_test_book.h"
 #include "temp_book.h"
@@ -352,6 +353,28 @@ TEST(Search, NamesWhatIsGoneAsTheEntryListDoes) {
     EXPECT_EQ(s.cell_text(1, SearchColumn::label), "??? への出金");
     EXPECT_EQ(s.counterpart_name(1), "???");
     EXPECT_EQ(s.cell_text(0, SearchColumn::label), "???");
+}
+
+// A row another program wrote with an Hno that names one category while its
+// display order puts it under another: the search names it as the entry
+// list does, after the category it is listed under, and finds it by that
+// category's name.
+TEST(Search, NamesASubcategoryAsTheEntryListDoesWhateverItsHnoSays) {
+    StoreOnBook s("");
+    const BookRows r(s.book);
+    r.asset(1, "財布", 0, 0);
+    r.category(10, kind_sisyutu, "食費", 3, {"外食"});
+    r.category(20, kind_sisyutu, "趣味", 4, {"本"});
+    s.book.exec("UPDATE Himoku SET Hno = 10 WHERE Id = 21");  // listed under 趣味
+    r.expense(1, 2024, 1, 5, 1, 21, 1500, "");
+    s.store->read_from_himoku();
+    s.store->read_from_sisan();
+    const SearchResults found = search(s.book, Q().words("趣味").c);
+    ASSERT_EQ(found.size(), 1u);
+    const std::optional<rcdItems> entry = s.store->read_from_items_1record(1);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry_label(*s.store, *entry), "趣味/本");
+    EXPECT_EQ(found.cell_text(0, SearchColumn::label), "趣味/本");
 }
 
 // The search's own read-only connection beside the program's: the book is

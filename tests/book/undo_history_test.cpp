@@ -51,7 +51,7 @@ EntryWrite transfer_deletion(TallendoSQL& store) {
     w.kind = kind_idou_sisyutu;
     w.stored = store.read_from_items_1record(4);
     w.item = transfer_edit(1, kind_idou_sisyutu, 2, 1000);
-    w.item.Id = std::make_pair(4, 5);
+    w.item.Id = 4, w.item.IdouId = 5;
     return w;
 }
 

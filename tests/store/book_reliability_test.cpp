@@ -29,7 +29,7 @@ using testing::HasSubstr;
 // last-used values and the balance of the asset, in one action.
 void record_expense(TallendoSQL& store, int64_t kingaku) {
     TallendoSQL::Action action(store);
-    const rcdItemsEdit item = entry_edit(1, kind_sisyutu, 12, kingaku, "昼");
+    const rcdItems item = entry_edit(1, kind_sisyutu, 12, kingaku, "昼");
     const NextIds next{store.record_max[items_tbl_idx] + 1};
     for (int64_t sisan : store.insert_item(kind_sisyutu, item, next)) {
         store.update_sisan_zankin_from_items(sisan);
@@ -150,7 +150,7 @@ TEST(BalanceOverflow, IsRefusedAndTheActionRolledBack) {
 
     try {
         TallendoSQL::Action action(*s.store);
-        rcdItemsEdit income = entry_edit(6, kind_syuunyuu, 21, 1000);
+        rcdItems income = entry_edit(6, kind_syuunyuu, 21, 1000);
         for (int64_t sisan : s.store->insert_item(kind_syuunyuu, income, NextIds{101})) {
             s.store->update_sisan_zankin_from_items(sisan);
         }
@@ -266,8 +266,8 @@ TEST(OtherConnections, ATransferHalfsReusedPartnerIdIsNeitherCheckedAsPartnerNor
         " (102, '2021/8/1', 2021, 8, 1, 7, 1, 12, NULL, -1, 80, 'other')");
     EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
 
-    rcdItemsEdit item = transfer_edit(1, kind_idou_sisyutu, 6, 3000);
-    item.Id = {101, 102};
+    rcdItems item = transfer_edit(1, kind_idou_sisyutu, 6, 3000);
+    item.Id = 101, item.IdouId = 102;
     s.ui.answer(true);
     EXPECT_THAT(s.store->delete_item(kind_idou_sisyutu, item), ElementsAre(1));
     EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 102));
@@ -451,8 +451,8 @@ TEST(BadBook, ExtraColumnsOfAnotherProgramAreKeptAndStopNoWrite) {
     s.store = std::make_unique<TallendoSQL>(s.ui, s.book.db_path());
 
     record_expense(*s.store, 500);
-    rcdItemsEdit edited = entry_edit(6, kind_syuunyuu, 21, 7);
-    edited.Id = {100, -1};
+    rcdItems edited = entry_edit(6, kind_syuunyuu, 21, 7);
+    edited.Id = 100, edited.IdouId = -1;
     s.store->update_item(kind_syuunyuu, edited);
     s.store->read_from_items(1, "財布");
 

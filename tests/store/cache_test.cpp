@@ -224,7 +224,7 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
     ASSERT_THAT(listed(1), IsEmpty());
 
     store.insert_item(1, entry_edit(1, 1, 12, 500, "b"), NextIds{101});
-    rcdItemsEdit earlier = entry_edit(1, 1, 13, 300, "a");
+    rcdItems earlier = entry_edit(1, 1, 13, 300, "a");
     earlier.Hizuke = "2021/7/1";
     earlier.Hi = 1;
     store.insert_item(1, earlier, NextIds{102});
@@ -234,8 +234,8 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
     EXPECT_THAT(listed(1), ElementsAre(102, 101, 103));
     EXPECT_THAT(listed(6), ElementsAre(100, 104));
 
-    rcdItemsEdit later = entry_edit(1, 2, 21, 700, "c");
-    later.Id = {101, -1};
+    rcdItems later = entry_edit(1, 2, 21, 700, "c");
+    later.Id = 101, later.IdouId = -1;
     later.Hizuke = "2021/8/1";
     later.Tuki = 8;
     later.Hi = 1;
@@ -245,15 +245,15 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
 
     const std::optional<rcdItems> half = store.read_from_items_1record(104);
     ASSERT_TRUE(half.has_value());
-    rcdItemsEdit to_card = transfer_edit(6, 4, 7, 1000, "t2");
-    to_card.Id = {104, 103};
+    rcdItems to_card = transfer_edit(6, 4, 7, 1000, "t2");
+    to_card.Id = 104, to_card.IdouId = 103;
     store.update_2items(4, to_card, *half, NextIds{105, 106});
     EXPECT_THAT(listed(1), ElementsAre(102, 101));
     EXPECT_EQ(described(store.ItemsTblValues), fresh_read(s.book, 1));
     EXPECT_THAT(listed(6), ElementsAre(100, 105));
 
-    rcdItemsEdit gone = entry_edit(1, 1, 13, 300, "a");
-    gone.Id = {102, -1};
+    rcdItems gone = entry_edit(1, 1, 13, 300, "a");
+    gone.Id = 102, gone.IdouId = -1;
     store.delete_item(1, gone, /*forced_delete=*/true);
     store.update_items_for_koumokutougou(12, 1, 21);
     // A row written by other means shows up as well.

@@ -35,8 +35,8 @@ TEST_P(EntryDeleteSingle, AsksWithFourLinesAndNoKeepsTheEntry) {
     s.store->insert_item(c.kind, entry_edit(1, c.kind, c.himoku_no, c.kingaku, c.bikou),
                          NextIds{101});
     const std::string before = dump_rows(s.book);
-    rcdItemsEdit item = entry_edit(1, c.kind, c.himoku_no, c.kingaku, c.bikou);
-    item.Id = {101, -1};
+    rcdItems item = entry_edit(1, c.kind, c.himoku_no, c.kingaku, c.bikou);
+    item.Id = 101, item.IdouId = -1;
 
     s.ui.answer(false);
     EXPECT_THAT(s.store->delete_item(c.kind, item), IsEmpty());
@@ -53,8 +53,8 @@ TEST_P(EntryDeleteSingle, YesDeletesThatRowOnly) {
     StoreOnBook s;
     s.store->insert_item(c.kind, entry_edit(1, c.kind, c.himoku_no, c.kingaku, c.bikou),
                          NextIds{101});
-    rcdItemsEdit item = entry_edit(1, c.kind, c.himoku_no, c.kingaku, c.bikou);
-    item.Id = {101, -1};
+    rcdItems item = entry_edit(1, c.kind, c.himoku_no, c.kingaku, c.bikou);
+    item.Id = 101, item.IdouId = -1;
 
     s.ui.answer(true);
     EXPECT_THAT(s.store->delete_item(c.kind, item), ElementsAre(1));
@@ -88,12 +88,11 @@ void PrintTo(const PairCase& c, std::ostream* os) {
 class EntryDeletePair : public testing::TestWithParam<PairCase> {};
 
 // The transfer 財布 → 銀行 as rows 101 and 102; the user selects one half.
-rcdItemsEdit selected_half(TallendoSQL& store, int64_t id) {
+rcdItems selected_half(TallendoSQL& store, int64_t id) {
     const std::optional<rcdItems> r = store.read_from_items_1record(id);
     if (!r || !r->IdouSisanNo) throw std::runtime_error("no transfer half " + std::to_string(id));
-    rcdItemsEdit item =
-        transfer_edit(r->SisanNo, r->SyubetuNo, *r->IdouSisanNo, r->Kingaku, r->Bikou);
-    item.Id = {r->Id, r->IdouId};
+    rcdItems item = transfer_edit(r->SisanNo, r->SyubetuNo, *r->IdouSisanNo, r->Kingaku, r->Bikou);
+    item.Id = r->Id, item.IdouId = r->IdouId;
     item.Hizuke = r->Hizuke;
     return item;
 }
@@ -103,7 +102,7 @@ TEST_P(EntryDeletePair, AsksWithSevenLinesThenRemovesBothHalves) {
     StoreOnBook s;
     s.store->insert_item(3, transfer_edit(1, 3, 6, 30000, "移動"), NextIds{101, 102});
     if (*c.partner_rewrite != '\0') s.book.exec(c.partner_rewrite);
-    const rcdItemsEdit item = selected_half(*s.store, c.selected_id);
+    const rcdItems item = selected_half(*s.store, c.selected_id);
 
     s.ui.answer(true);
     const auto affected = s.store->delete_item(item.SyubetuNo, item);
@@ -142,7 +141,7 @@ TEST(EntryDelete, NoToATransferKeepsBothHalves) {
     StoreOnBook s;
     s.store->insert_item(3, transfer_edit(1, 3, 6, 30000, "移動"), NextIds{101, 102});
     const std::string before = dump_rows(s.book);
-    const rcdItemsEdit item = selected_half(*s.store, 102);
+    const rcdItems item = selected_half(*s.store, 102);
 
     s.ui.answer(false);
     EXPECT_THAT(s.store->delete_item(item.SyubetuNo, item), IsEmpty());
@@ -154,7 +153,7 @@ TEST(EntryDelete, NoToATransferKeepsBothHalves) {
 TEST(EntryDelete, AHalfWithoutItsPartnerAsksAboutItselfAndRemovesWhatExists) {
     StoreOnBook s;
     s.store->insert_item(3, transfer_edit(1, 3, 6, 30000, "移動"), NextIds{101, 102});
-    const rcdItemsEdit item = selected_half(*s.store, 101);
+    const rcdItems item = selected_half(*s.store, 101);
     s.book.exec("DELETE FROM Items WHERE Id = 102");
 
     s.ui.answer(true);
@@ -171,8 +170,8 @@ TEST(EntryDelete, AForcedDeletionAsksNothing) {
     StoreOnBook s;
     s.store->insert_item(3, transfer_edit(1, 3, 6, 30000, "移動"), NextIds{101, 102});
     s.store->insert_item(1, entry_edit(1, 1, 12, 500), NextIds{103});
-    rcdItemsEdit expense = entry_edit(1, 1, 12, 500);
-    expense.Id = {103, -1};
+    rcdItems expense = entry_edit(1, 1, 12, 500);
+    expense.Id = 103, expense.IdouId = -1;
 
     EXPECT_THAT(s.store->delete_item(1, expense, /*forced_delete=*/true), ElementsAre(1));
     EXPECT_THAT(s.store->delete_item(4, selected_half(*s.store, 102), true), ElementsAre(6, 1));

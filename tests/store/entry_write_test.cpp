@@ -102,8 +102,8 @@ TEST(EntryUpdate, AnExpenseEditedIntoIncomeKeepsItsIdAndOnlyItsRowChanges) {
     s.store->insert_item(1, entry_edit(1, 1, 12, 500, "昼"), NextIds{101});
     const std::vector<std::string> other = stored_row(s.book, "Items", 100);
 
-    rcdItemsEdit edit = entry_edit(1, 2, 21, 800, "返金");
-    edit.Id = {101, -1};
+    rcdItems edit = entry_edit(1, 2, 21, 800, "返金");
+    edit.Id = 101, edit.IdouId = -1;
     edit.Hizuke = "2021/8/1";
     edit.Tuki = 8;
     edit.Hi = 1;
@@ -123,9 +123,9 @@ TEST(EntryUpdate, AnExpenseEditedIntoIncomeKeepsItsIdAndOnlyItsRowChanges) {
 // edited one written anew under the Ids the caller numbered.
 struct Update2Case {
     const char* name;
-    bool stored_is_transfer;   // else an expense on 財布 as row 101
-    int64_t stored_id;         // the row the user selected
-    rcdItemsEdit (*edited)();  // the values the entry is to have
+    bool stored_is_transfer;  // else an expense on 財布 as row 101
+    int64_t stored_id;        // the row the user selected
+    rcdItems (*edited)();     // the values the entry is to have
     NextIds next;
     // Id SisanNo SyubetuNo HimokuNo IdouSisanNo IdouId Kingaku Bikou of the new rows
     std::vector<std::string> rows_after;
@@ -151,8 +151,8 @@ TEST_P(EntryUpdate2Items, RemovesTheStoredEntryAndWritesTheEditedOneAnew) {
     const std::optional<rcdItems> selected = store.read_from_items_1record(c.stored_id);
     ASSERT_TRUE(selected.has_value());
 
-    rcdItemsEdit item = c.edited();
-    item.Id = {selected->Id, selected->IdouId};
+    rcdItems item = c.edited();
+    item.Id = selected->Id, item.IdouId = selected->IdouId;
     const auto affected = store.update_2items(item.SyubetuNo, item, *selected, c.next);
 
     EXPECT_THAT(affected, testing::UnorderedElementsAreArray(c.affected));
@@ -205,9 +205,9 @@ const char* const kPairWithFailingInsert =
     "CREATE TRIGGER fail_new_row BEFORE INSERT ON Items WHEN NEW.Id = 103"
     " BEGIN SELECT RAISE(ABORT, 'injected'); END;";
 
-rcdItemsEdit pair_edited_into_expense() {
-    rcdItemsEdit item = entry_edit(1, 1, 12, 30000, "食事");
-    item.Id = {101, 102};
+rcdItems pair_edited_into_expense() {
+    rcdItems item = entry_edit(1, 1, 12, 30000, "食事");
+    item.Id = 101, item.IdouId = 102;
     return item;
 }
 

@@ -24,9 +24,9 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-rcdItemsEdit stored_income_100() {
-    rcdItemsEdit item = entry_edit(6, 2, 21, 1, "");
-    item.Id = {100, -1};
+rcdItems stored_income_100() {
+    rcdItems item = entry_edit(6, 2, 21, 1, "");
+    item.Id = 100, item.IdouId = -1;
     return item;
 }
 

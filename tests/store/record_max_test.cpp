@@ -38,8 +38,8 @@ TEST(RecordMax, FollowsInsertsAndDeletesSoAFreedHighestIdIsGivenOutAgain) {
     store.insert_item(3, transfer_edit(1, 3, 6, 30000), NextIds{m + 1, m + 2});
     EXPECT_EQ(store.record_max[items_tbl_idx], 102);
 
-    rcdItemsEdit pair = transfer_edit(1, 3, 6, 30000);
-    pair.Id = {101, 102};
+    rcdItems pair = transfer_edit(1, 3, 6, 30000);
+    pair.Id = 101, pair.IdouId = 102;
     store.delete_item(3, pair, /*forced_delete=*/true);
     EXPECT_EQ(store.record_max[items_tbl_idx], 100);
 

@@ -103,9 +103,9 @@ inline std::string dump_rows(const TempBook& book) {
 
 // An expense or income as the entry form hands it over for a new entry,
 // dated 9 July 2021.
-inline rcdItemsEdit entry_edit(int64_t sisan_no, int64_t kind, int64_t himoku_no, int64_t kingaku,
-                               const std::string& bikou = "") {
-    rcdItemsEdit e;
+inline rcdItems entry_edit(int64_t sisan_no, int64_t kind, int64_t himoku_no, int64_t kingaku,
+                           const std::string& bikou = "") {
+    rcdItems e;
     e.Hizuke = "2021/7/9";
     e.Nen = 2021;
     e.Tuki = 7;
@@ -119,10 +119,10 @@ inline rcdItemsEdit entry_edit(int64_t sisan_no, int64_t kind, int64_t himoku_no
 }
 
 // A transfer of `kind` 3 or 4 on `sisan_no` with `counterpart`, dated 9 July 2021.
-inline rcdItemsEdit transfer_edit(int64_t sisan_no, int64_t kind, int64_t counterpart,
-                                  int64_t kingaku, const std::string& bikou = "") {
-    rcdItemsEdit e = entry_edit(sisan_no, kind, 0, kingaku, bikou);
+inline rcdItems transfer_edit(int64_t sisan_no, int64_t kind, int64_t counterpart, int64_t kingaku,
+                              const std::string& bikou = "") {
+    rcdItems e = entry_edit(sisan_no, kind, 0, kingaku, bikou);
     e.HimokuNo.reset();
-    e.IdouSisanNo = std::make_pair(counterpart, sisan_no);
+    e.IdouSisanNo = counterpart;
     return e;
 }

@@ -12,64 +12,29 @@ namespace {
 
 enum class Role { none, date, note, amount, withdrawal, deposit };
 
-struct RoleName {
+struct RoleNames {
     Role role;
-    std::u32string name;
+    std::vector<std::u32string> names;
 };
 
 // The usual header names of Japanese statements (and of a few household
 // apps' English exports), compared after width folding, without spaces,
 // without a unit such as (円), and with ASCII letters in lower case.
-const std::vector<RoleName>& role_names() {
-    static const std::vector<RoleName> names = {
-        {Role::date, U"日付"},
-        {Role::date, U"利用日"},
-        {Role::date, U"取引日"},
-        {Role::date, U"お取引日"},
-        {Role::date, U"ご利用日"},
-        {Role::date, U"利用年月日"},
-        {Role::date, U"ご利用年月日"},
-        {Role::date, U"取引日付"},
-        {Role::date, U"取扱日"},
-        {Role::date, U"取扱日付"},
-        {Role::date, U"年月日"},
-        {Role::date, U"date"},
-        {Role::note, U"摘要"},
-        {Role::note, U"利用店名"},
-        {Role::note, U"内容"},
-        {Role::note, U"お取引内容"},
-        {Role::note, U"取引内容"},
-        {Role::note, U"ご利用店名"},
-        {Role::note, U"利用先"},
-        {Role::note, U"ご利用先"},
-        {Role::note, U"description"},
-        {Role::note, U"memo"},
-        {Role::withdrawal, U"お引出し"},
-        {Role::withdrawal, U"お引き出し"},
-        {Role::withdrawal, U"お引出"},
-        {Role::withdrawal, U"引出し"},
-        {Role::withdrawal, U"出金"},
-        {Role::withdrawal, U"出金額"},
-        {Role::withdrawal, U"支払金額"},
-        {Role::withdrawal, U"お支払金額"},
-        {Role::withdrawal, U"お支払い金額"},
-        {Role::withdrawal, U"withdrawal"},
-        {Role::withdrawal, U"debit"},
-        {Role::deposit, U"お預入れ"},
-        {Role::deposit, U"お預け入れ"},
-        {Role::deposit, U"お預入"},
-        {Role::deposit, U"預入れ"},
-        {Role::deposit, U"入金"},
-        {Role::deposit, U"入金額"},
-        {Role::deposit, U"預入金額"},
-        {Role::deposit, U"お預入金額"},
-        {Role::deposit, U"deposit"},
-        {Role::deposit, U"credit"},
-        {Role::amount, U"金額"},
-        {Role::amount, U"利用金額"},
-        {Role::amount, U"ご利用金額"},
-        {Role::amount, U"取引金額"},
-        {Role::amount, U"amount"},
+const std::vector<RoleNames>& role_names() {
+    static const std::vector<RoleNames> names = {
+        {Role::date,
+         {U"日付", U"利用日", U"取引日", U"お取引日", U"ご利用日", U"利用年月日", U"ご利用年月日",
+          U"取引日付", U"取扱日", U"取扱日付", U"年月日", U"date"}},
+        {Role::note,
+         {U"摘要", U"利用店名", U"内容", U"お取引内容", U"取引内容", U"ご利用店名", U"利用先",
+          U"ご利用先", U"description", U"memo"}},
+        {Role::withdrawal,
+         {U"お引出し", U"お引き出し", U"お引出", U"引出し", U"出金", U"出金額", U"支払金額",
+          U"お支払金額", U"お支払い金額", U"withdrawal", U"debit"}},
+        {Role::deposit,
+         {U"お預入れ", U"お預け入れ", U"お預入", U"預入れ", U"入金", U"入金額", U"預入金額",
+          U"お預入金額", U"deposit", U"credit"}},
+        {Role::amount, {U"金額", U"利用金額", U"ご利用金額", U"取引金額", U"amount"}},
     };
     return names;
 }
@@ -103,11 +68,13 @@ Role role_of(const std::u32string& key, bool exact) {
     const bool has_day = key.find(U'日') != std::u32string::npos;
     Role best = Role::none;
     size_t best_length = 0;
-    for (const RoleName& n : role_names()) {
-        if (balance && is_amount_role(n.role)) continue;
-        if (has_day && n.role != Role::date && !exact) continue;
-        const bool match = exact ? key == n.name : key.find(n.name) != std::u32string::npos;
-        if (match && n.name.size() > best_length) best = n.role, best_length = n.name.size();
+    for (const RoleNames& group : role_names()) {
+        if (balance && is_amount_role(group.role)) continue;
+        if (has_day && group.role != Role::date && !exact) continue;
+        for (const std::u32string& name : group.names) {
+            const bool match = exact ? key == name : key.find(name) != std::u32string::npos;
+            if (match && name.size() > best_length) best = group.role, best_length = name.size();
+        }
     }
     return best;
 }

@@ -247,6 +247,25 @@ void ImportMemory::set_aside(const std::string& why) {
               aside.filename().string() + " に名前を変えて残し、これまでの設定なしで続けます。";
 }
 
+namespace {
+
+// One asset's remembered layout and bookings of notes.
+AssetChoices choices_from(const json& v) {
+    AssetChoices c;
+    if (v.contains("format")) c.format = format_from(v.at("format"));
+    if (!v.contains("notes")) return c;
+    const json& notes = v.at("notes");
+    for (const auto& [kind, name] :
+         {std::pair{kind_sisyutu, "expense"}, std::pair{kind_syuunyuu, "income"}}) {
+        if (!notes.contains(name)) continue;
+        for (const auto& [note, b] : notes.at(name).items())
+            c.notes.of(kind)[note] = booking_from(b);
+    }
+    return c;
+}
+
+}  // namespace
+
 void ImportMemory::load() {
     std::error_code ec;
     if (!fs::exists(path(), ec)) return;
@@ -273,19 +292,7 @@ void ImportMemory::load() {
             size_t used = 0;
             const int64_t id = std::stoll(key, &used);
             if (used != key.size()) damaged();
-            AssetChoices c;
-            if (v.contains("format")) c.format = format_from(v.at("format"));
-            if (v.contains("notes")) {
-                const json& notes = v.at("notes");
-                for (const auto& [kind, name] :
-                     {std::pair{kind_sisyutu, "expense"}, std::pair{kind_syuunyuu, "income"}}) {
-                    if (!notes.contains(name)) continue;
-                    for (const auto& [note, b] : notes.at(name).items()) {
-                        c.notes.of(kind)[note] = booking_from(b);
-                    }
-                }
-            }
-            assets[id] = std::move(c);
+            assets[id] = choices_from(v);
         }
         assets_ = std::move(assets);
     } catch (const std::exception&) {

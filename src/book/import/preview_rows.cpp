@@ -73,43 +73,43 @@ bool is_zero_or_blank(const StatementAmount& a) {
     return a.status == StatementAmount::Status::blank || a.value == 0;
 }
 
+// The paid and received columns: the one that holds an amount gives the
+// direction. False with the reason set when they do not give one.
+bool read_paired_amount(const RowReader& in, const ColumnRoles& c, PreviewRow& row) {
+    StatementAmount out{StatementAmount::Status::blank};
+    StatementAmount in_{StatementAmount::Status::blank};
+    for (const auto& [column, cell] : {std::pair{c.withdrawal, &out}, std::pair{c.deposit, &in_}}) {
+        if (column == kNoColumn) continue;
+        const auto a = in.amount(column, row.reason);
+        if (!a) return false;
+        *cell = *a;
+    }
+    if (out.status == StatementAmount::Status::blank &&
+        in_.status == StatementAmount::Status::blank) {
+        row.reason =
+            (c.withdrawal != kNoColumn && c.deposit != kNoColumn
+                 ? "「" + in.name(c.withdrawal) + "」にも「" + in.name(c.deposit) + "」にも"
+                 : "「" + in.name(c.withdrawal != kNoColumn ? c.withdrawal : c.deposit) + "」に") +
+            "金額がありません。";
+        return false;
+    }
+    if (!is_zero_or_blank(out) && !is_zero_or_blank(in_)) {
+        row.reason = "「" + in.name(c.withdrawal) + "」と「" + in.name(c.deposit) +
+                     "」の両方に金額があります。";
+        return false;
+    }
+    // A withdrawal of -500 (a reversal) puts money back: an income.
+    const int64_t net = is_zero_or_blank(in_) ? -out.value : in_.value;
+    row.kind = net > 0 ? kind_syuunyuu : kind_sisyutu;
+    row.kingaku = net > 0 ? net : -net;
+    return true;
+}
+
 // Sets the row's direction and amount from its amount cells; false with the
 // reason set when they do not give one.
 bool read_amount(const RowReader& in, const ImportFormat& f, PreviewRow& row) {
     const ColumnRoles& c = f.columns;
-    if (f.layout == AmountLayout::withdrawal_deposit) {
-        StatementAmount out{StatementAmount::Status::blank};
-        StatementAmount in_{StatementAmount::Status::blank};
-        if (c.withdrawal != kNoColumn) {
-            const auto a = in.amount(c.withdrawal, row.reason);
-            if (!a) return false;
-            out = *a;
-        }
-        if (c.deposit != kNoColumn) {
-            const auto a = in.amount(c.deposit, row.reason);
-            if (!a) return false;
-            in_ = *a;
-        }
-        const std::string names =
-            c.withdrawal != kNoColumn && c.deposit != kNoColumn
-                ? "「" + in.name(c.withdrawal) + "」にも「" + in.name(c.deposit) + "」にも"
-                : "「" + in.name(c.withdrawal != kNoColumn ? c.withdrawal : c.deposit) + "」に";
-        if (out.status == StatementAmount::Status::blank &&
-            in_.status == StatementAmount::Status::blank) {
-            row.reason = names + "金額がありません。";
-            return false;
-        }
-        if (!is_zero_or_blank(out) && !is_zero_or_blank(in_)) {
-            row.reason = "「" + in.name(c.withdrawal) + "」と「" + in.name(c.deposit) +
-                         "」の両方に金額があります。";
-            return false;
-        }
-        // A withdrawal of -500 (a reversal) puts money back: an income.
-        const int64_t net = is_zero_or_blank(in_) ? -out.value : in_.value;
-        row.kind = net > 0 ? kind_syuunyuu : kind_sisyutu;
-        row.kingaku = net > 0 ? net : -net;
-        return true;
-    }
+    if (f.layout == AmountLayout::withdrawal_deposit) return read_paired_amount(in, c, row);
     const auto a = in.amount(c.amount, row.reason);
     if (!a) return false;
     if (a->status == StatementAmount::Status::blank) {
@@ -128,11 +128,9 @@ bool read_amount(const RowReader& in, const ImportFormat& f, PreviewRow& row) {
     return true;
 }
 
-// Fills the row from its record; false with the reason set when it cannot
-// be read. `needs_century` is set for a two-digit year without a century.
-bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewRow& row,
-              bool& needs_century) {
-    const ColumnRoles& c = f.columns;
+// Whether the record has the fields the columns need, and nothing beyond
+// the header's width; false with the reason set when not.
+bool check_fields(const StatementTable& t, const ColumnRoles& c, size_t r, PreviewRow& row) {
     const size_t fields = t.csv.field_count(r);
     if (t.csv.unclosed_quote(r)) {
         row.reason = "引用符（\"）が閉じていません。";
@@ -151,27 +149,42 @@ bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewR
             return false;
         }
     }
-    const RowReader in(t, f, r);
-    const std::optional<std::string> date_text = in.text(c.date, row.reason);
+    return true;
+}
+
+// Sets the row's date; false with the reason set when it cannot be read.
+bool read_date(const RowReader& in, const ImportFormat& f, PreviewRow& row, bool& needs_century) {
+    const int column = f.columns.date;
+    const std::optional<std::string> date_text = in.text(column, row.reason);
     if (!date_text) return false;
     const StatementDate date = parse_statement_date(*date_text, f.century);
     switch (date.status) {
         case StatementDate::Status::ok:
-            break;
+            row.nen = date.nen, row.tuki = date.tuki, row.hi = date.hi;
+            return true;
         case StatementDate::Status::blank:
-            row.reason = quoted(in.name(c.date)) + "が空です。";
+            row.reason = quoted(in.name(column)) + "が空です。";
             return false;
         case StatementDate::Status::needs_century:
             needs_century = true;
-            row.reason = quoted(in.name(c.date)) + "の" + quoted(*date_text) +
+            row.reason = quoted(in.name(column)) + "の" + quoted(*date_text) +
                          "は年が2桁です。西暦の世紀を選んでください。";
             return false;
         case StatementDate::Status::not_a_date:
-            row.reason =
-                quoted(in.name(c.date)) + "の" + quoted(*date_text) + "は日付として読めません。";
-            return false;
+            break;
     }
-    row.nen = date.nen, row.tuki = date.tuki, row.hi = date.hi;
+    row.reason = quoted(in.name(column)) + "の" + quoted(*date_text) + "は日付として読めません。";
+    return false;
+}
+
+// Fills the row from its record; false with the reason set when it cannot
+// be read. `needs_century` is set for a two-digit year without a century.
+bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewRow& row,
+              bool& needs_century) {
+    const ColumnRoles& c = f.columns;
+    if (!check_fields(t, c, r, row)) return false;
+    const RowReader in(t, f, r);
+    if (!read_date(in, f, row, needs_century)) return false;
     if (!read_amount(in, f, row)) return false;
     if (c.note != kNoColumn) {
         std::optional<std::string> note = in.text(c.note, row.reason);
