@@ -56,8 +56,7 @@ void TallendofrmHimoku::forget_selected_himoku() {
 
 void TallendofrmHimoku::clear_set_himoku() {
     forget_selected_himoku();
-    himoku_tallendosql.read_from_himoku();
-    himoku_items = himoku_tallendosql.HimokuHimoku;
+    himoku_items = CategoryTree::read(himoku_tallendosql).categories();
     draw_ltbl_himoku();
     set_2cmbs_in_sethimoku();
     plt_set_enable(true, true, true, false);
@@ -318,8 +317,7 @@ void TallendofrmHimoku::show_current_category_new_status() {
 
 void TallendofrmHimoku::clear_set_koumoku() {
     forget_selected_koumoku();
-    himoku_tallendosql.read_from_himoku();
-    himoku_in_ltbl_himoku_of_koumoku = himoku_tallendosql.HimokuHimoku;
+    himoku_in_ltbl_himoku_of_koumoku = CategoryTree::read(himoku_tallendosql).categories();
     draw_ltbl_himoku_of_koumoku();
     rbb_set_koumoku->SetSelection(k_new);
     txt_koumoku_namae->ChangeValue(wxEmptyString);
@@ -350,10 +348,7 @@ void TallendofrmHimoku::draw_ltbl_himoku_of_koumoku() {
 }
 
 void TallendofrmHimoku::get_koumoku_in_himoku(int64_t hno) {
-    koumoku_in_himoku.clear();
-    for (const rcdHimoku& r : himoku_tallendosql.HimokuValues) {
-        if (r.Hno == hno && is_subcategory(r)) koumoku_in_himoku.push_back(r);
-    }
+    koumoku_in_himoku = CategoryTree::last_read(himoku_tallendosql).subcategories_of(hno);
     draw_ltbl_koumoku();
 }
 
@@ -376,13 +371,9 @@ void TallendofrmHimoku::draw_ltbl_koumoku() {
 }
 
 void TallendofrmHimoku::fill_cmb_koumoku_tougou() {
-    koumoku_cmb_koumoku_tougou.clear();
+    koumoku_cmb_koumoku_tougou = CategoryTree::last_read(himoku_tallendosql).subcategories();
     wxArrayString names;
-    for (const rcdHimoku& r : himoku_tallendosql.HimokuTblValues) {
-        if (!is_subcategory(r)) continue;
-        koumoku_cmb_koumoku_tougou.push_back(r);
-        names.Add(to_wx(r.Namae));
-    }
+    for (const rcdHimoku& r : koumoku_cmb_koumoku_tougou) names.Add(to_wx(r.Namae));
     cmb_koumoku_tougou->Set(names);
     if (!names.IsEmpty()) cmb_koumoku_tougou->SetSelection(0);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "book/category_ops.h"
+#include "book/category_tree.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
 
 class TallendofrmHimoku : public frmSetHimoku {

@@ -17,7 +17,6 @@
 
 #include "book/import/import_session.h"
 #include "forms/import_form.h"
-#include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
 
 class TallendofrmImport : public frmImport {

@@ -8,7 +8,6 @@
 
 #include "book/yearly_report.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
 
 class TallendofrmReportBalance : public frmReportBalance {
@@ -17,8 +16,7 @@ class TallendofrmReportBalance : public frmReportBalance {
     ~TallendofrmReportBalance() override = default;
 
     void init();
-    void draw_report_balance(const wxString& nen_s, const std::vector<YearSums>& sisyutu,
-                             const std::vector<YearSums>& syuunyuu);
+    void draw_report_balance(const wxString& nen_s, YearlyGrid grid);
 
   protected:
     void frmReportBalanceOnClose(wxCloseEvent& event) override;
@@ -27,8 +25,6 @@ class TallendofrmReportBalance : public frmReportBalance {
 
     BookWindowHost* pobj;
     TallendoSQL& balance_tallendosql;
-    std::vector<HimokuIdNamae> himoku_sisyutu_id_namae;
-    std::vector<HimokuIdNamae> himoku_syunyuu_id_namae;
 
   private:
     void draw_grid(const YearlyGrid& grid);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "book/asset_balances.h"
 #include "ui_support/boxes.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
@@ -20,7 +21,7 @@ TallendofrmReportChart::TallendofrmReportChart(wxWindow* parent, BookWindowHost&
 // The years with entries (this year chosen when it has any, else the
 // latest), the months, and the assets as the main window lists them.
 void TallendofrmReportChart::fill_choices() {
-    const std::vector<int64_t> years = chart_tallendosql.read_nen_from_items();
+    const std::vector<int64_t> years = entry_years(chart_tallendosql);
     int chosen = static_cast<int>(years.size()) - 1;
     for (size_t i = 0; i < years.size(); ++i) {
         cmb_nendo->Append(wxString::Format("%lld", static_cast<long long>(years[i])));
@@ -31,7 +32,7 @@ void TallendofrmReportChart::fill_choices() {
     for (int m = 1; m <= 12; ++m) cmb_tuki->Append(wxString::Format(u8("%d月"), m));
     cmb_tuki->SetSelection(0);
     cmb_sisan->Append(u8("全資産"));
-    for (const rcdSisan& s : chart_tallendosql.SisanTblValues) {
+    for (const rcdSisan& s : asset_balances(chart_tallendosql).assets) {
         cmb_sisan->Append(to_wx(s.Namae));
         listed_sisan_ids_.push_back(s.Id);
     }

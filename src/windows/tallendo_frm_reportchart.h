@@ -10,7 +10,6 @@
 
 #include "book/chart_sheets.h"
 #include "forms/frm_report_chart.h"
-#include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
 #include "windows/chart_picture.h"
 

@@ -24,7 +24,7 @@ TallendofrmReportSisan::TallendofrmReportSisan(wxWindow* parent, BookWindowHost&
 }
 
 void TallendofrmReportSisan::draw_tbl_report_sisan() {
-    const auto& assets = report_tallendosql.SisanTblValues;
+    const std::vector<rcdSisan> assets = asset_balances(report_tallendosql).assets;
     if (assets.empty()) return;
     ltbl_report_sisan->DeleteAllItems();
     ltbl_report_sisan->InsertItem(0, u8("全資産残高"));
@@ -74,10 +74,10 @@ ExportOutcome TallendofrmReportSisan::report_all_assets() {
 }
 
 ExportOutcome TallendofrmReportSisan::report_selected_asset() {
-    const auto it = report_tallendosql.SisanTblDict.find(selected_sisan_id);
-    if (it == report_tallendosql.SisanTblDict.end()) return ExportOutcome{};
+    const std::optional<rcdSisan> sisan = listed_asset(report_tallendosql, selected_sisan_id);
+    if (!sisan) return ExportOutcome{};
     return export_report_sheet(typed_sheet_name(), BlankSheetName::refused,
-                               ledger_sheet(report_tallendosql, it->second, report_day()));
+                               ledger_sheet(report_tallendosql, *sisan, report_day()));
 }
 
 void TallendofrmReportSisan::frmReportSisanOnClose(wxCloseEvent& event) {

@@ -6,7 +6,6 @@
 
 #include "book/report_export.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
 
 class TallendofrmReportSisan : public frmReportSisan {

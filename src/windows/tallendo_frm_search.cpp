@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "store/TallendoSQL.h"
-#include "store/book_files.h"
+#include "book/asset_balances.h"
+#include "book/book_folder.h"
 #include "text/text_rules.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
@@ -31,7 +31,7 @@ TallendofrmSearch::TallendofrmSearch(wxWindow* parent, BookWindowHost& host)
     ltbl_found->SetTextSource(
         [this](long row, long column) { return found_cell_text(row, column); });
     cmb_sisan->Append(u8("すべての資産"));
-    for (const rcdSisan& s : host_.book().SisanTblValues) {
+    for (const rcdSisan& s : asset_balances(host_.book()).assets) {
         cmb_sisan->Append(to_wx(s.Namae));
         sisan_ids_.push_back(s.Id);
     }

@@ -4,9 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "book/asset_balances.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
 #include "windows/book_window_host.h"
 
 class TallendofrmSetSisan : public frmSetSisan {
@@ -31,6 +32,8 @@ class TallendofrmSetSisan : public frmSetSisan {
     std::optional<rcdSisan> selected_sisan;
 
   private:
+    std::vector<rcdSisan> listed_assets_;  // as the list was last drawn
+
     enum Mode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
 
     // The OK button's steps: what the form holds, checked, then written as

@@ -9,10 +9,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "book/entry_label.h"
+#include "book/asset_balances.h"
+#include "book/category_tree.h"
+#include "book/last_used.h"
+#include "store/TallendoSQL.h"
+#include "store/book_backup.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
 #include "ui_support/kind_choice.h"
+#include "ui_support/list_rows.h"
 #include "ui_support/resource_path.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
@@ -34,7 +39,8 @@ const char* const kLabelDelete = "このデータを削除する";
 
 }  // namespace
 
-TallendoForm::TallendoForm(wxWindow* parent) : frmMain(parent), tallendosql(store_ui_) {
+TallendoForm::TallendoForm(wxWindow* parent)
+    : frmMain(parent), tallendosql(std::make_unique<TallendoSQL>(store_ui_)) {
     png_file = get_path("Tallendo_about.png");
     even_row_.SetBackgroundColour(wxColour(list_row_colour_name(0)));
     odd_row_.SetBackgroundColour(wxColour(list_row_colour_name(1)));
@@ -63,6 +69,10 @@ TallendoForm::~TallendoForm() {
     daily_backup_.reset();
 }
 
+void TallendoForm::start_daily_backup() {
+    start_daily_backup(BackupPace{});
+}
+
 void TallendoForm::start_daily_backup(BackupPace pace) {
     if (daily_backup_) return;
     // The store opened the book in the working folder; the copy goes beside it.
@@ -82,12 +92,6 @@ void TallendoForm::start_daily_backup(BackupPace pace) {
         },
         std::move(pace));
     daily_backup_->start();
-}
-
-std::optional<int64_t> TallendoForm::isint(const wxString& s) {
-    const ParsedAmount parsed = parse_amount(s);
-    if (parsed.status != ParsedAmount::Status::ok) return std::nullopt;
-    return parsed.value;
 }
 
 // ---------------------------------------------------------------- start and redraws
@@ -121,7 +125,7 @@ void TallendoForm::init_table() {
     // show its entries again under its heading, so that the heading and the
     // list never disagree and no entry can reach an asset the heading does
     // not name.
-    const auto& assets = tallendosql.SisanTblValues;
+    const std::vector<rcdSisan> assets = asset_balances(*tallendosql).assets;
     auto it = selectedSisan
                   ? std::find_if(assets.begin(), assets.end(),
                                  [&](const rcdSisan& s) { return s.Id == selectedSisan->Id; })
@@ -136,8 +140,7 @@ void TallendoForm::init_table() {
         lblSisanmei->SetLabel(wxEmptyString);
         pltItems->Layout();
         tblItems->DeleteAllItems();
-        drawn_generation_.reset();
-        drawn_balances_.clear();
+        ledger_.clear();
         forget_selected_entry();
     }
 
@@ -146,34 +149,30 @@ void TallendoForm::init_table() {
 }
 
 void TallendoForm::draw_sisan_table() {
-    tallendosql.read_from_sisan();
+    const AssetBalances listed = read_asset_balances(*tallendosql);
+    const std::vector<rcdSisan>& assets = listed.assets;
     tblSisan->Freeze();
     tblSisan->DeleteAllItems();
-    int64_t total = 0;
-    const auto& assets = tallendosql.SisanTblValues;
     for (size_t i = 0; i < assets.size(); ++i) {
         const long row = tblSisan->InsertItem(static_cast<long>(i), wxString::Format("%zu", i + 1));
         tblSisan->SetItem(row, 1, to_wx(assets[i].Namae));
         tblSisan->SetItem(row, 2, format_amount(assets[i].Zankin));
         tblSisan->SetItemBackgroundColour(row, wxColour(list_row_colour_name(row)));
-        // Wrapping, like the entry list's running balance: never undefined.
-        total = wrapping_balance_after(total, kind_syuunyuu, assets[i].Zankin);
     }
     tblSisan->Thaw();
-    lblSisanGoukei->SetLabel(u8("合計  : ") + format_amount(total) + u8(" 円"));
+    lblSisanGoukei->SetLabel(u8("合計  : ") + format_amount(listed.total) + u8(" 円"));
     pltSisan->Layout();
 }
 
 void TallendoForm::set_cmbhimoku() {
-    tallendosql.read_from_himoku();
+    const CategoryTree tree = CategoryTree::read(*tallendosql);
     cmbHimokuItems.clear();
     const int64_t kind = chosen_kind();
     if (!is_transfer_kind(kind)) {
-        const auto& koumoku = kind == kind_sisyutu ? tallendosql.HimokuSisyutuKoumoku
-                                                   : tallendosql.HimokuSyuunyuKoumoku;
-        for (const auto& k : koumoku) cmbHimokuItems.emplace_back(k.Id, to_wx(k.Namae));
+        for (const auto& k : tree.subcategories_of_kind(kind))
+            cmbHimokuItems.emplace_back(k.Id, to_wx(k.Namae));
     } else {
-        for (const auto& s : tallendosql.SisanTblValues)
+        for (const auto& s : asset_balances(*tallendosql).assets)
             cmbHimokuItems.emplace_back(s.Id, to_wx(s.Namae));
     }
     wxArrayString texts;
@@ -187,43 +186,21 @@ void TallendoForm::set_cmbhimoku() {
 
 void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_namae,
                                     int64_t syokikingaku) {
-    tallendosql.read_from_items(sisan_id, sisan_namae);
+    ledger_.read(*tallendosql, sisan_id, sisan_namae, syokikingaku);
     // SetLabelText: an asset name is shown as written, "&" included.
     lblSisanmei->SetLabelText(to_wx(sisan_namae) + u8(" の 収支"));
     lblToday->ChangeValue(today_date().Format(u8("%Y年%m月%d日")));
     pltItems->Layout();
 
-    const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
-    drawn_generation_ = tallendosql.items_generation();
-    drawn_balances_.resize(items.size());
-    int64_t balance = syokikingaku;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const rcdItems& e = items[i];
-        // Wrapping arithmetic: absurd amounts written by other means must not
-        // make the list undefined; entries made here never come near the limit.
-        balance = wrapping_balance_after(balance, e.SyubetuNo, e.Kingaku);
-        drawn_balances_[i] = balance;
-    }
-
     tblItems->DeleteAllItems();
     forget_selected_entry();
-    const long count = static_cast<long>(items.size());
+    const long count = static_cast<long>(ledger_.size());
     tblItems->SetItemCount(count);
     if (count > 0) {
         tblItems->SetItemState(count - 1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         tblItems->EnsureVisible(count - 1);
     }
     tblItems->Refresh();
-}
-
-const rcdItems* TallendoForm::drawn_item(long row) const {
-    const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
-    if (drawn_generation_ != tallendosql.items_generation() || row < 0 ||
-        static_cast<size_t>(row) >= items.size() ||
-        static_cast<size_t>(row) >= drawn_balances_.size()) {
-        return nullptr;
-    }
-    return &items[row];
 }
 
 wxString TallendoForm::items_cell_text(long row, long column) const {
@@ -237,13 +214,13 @@ wxString TallendoForm::items_cell_text(long row, long column) const {
         case 1:
             return to_wx(e.Hizuke);
         case 2:
-            return to_wx(entry_label(tallendosql, e));
+            return to_wx(ledger_.label(e));
         case 3:
             return is_income ? format_amount(e.Kingaku) : wxString();
         case 4:
             return is_income ? wxString() : format_amount(e.Kingaku);
         case 5:
-            return format_amount(drawn_balances_[row]);
+            return format_amount(ledger_.balance_after(row));
         default:
             return wxString();
     }
@@ -254,28 +231,25 @@ wxItemAttr* TallendoForm::row_colour(long row) {
 }
 
 void TallendoForm::tblSisanOnListItemSelected(wxListEvent& /*event*/) {
-    const long row = tblSisan->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long number = 0;
-    if (row < 0 || !tblSisan->GetItemText(row, 0).ToLong(&number) || number < 1 ||
-        static_cast<size_t>(number) > tallendosql.SisanTblValues.size()) {
+    const std::vector<rcdSisan> assets = asset_balances(*tallendosql).assets;
+    const std::optional<size_t> at = selected_row_number(*tblSisan, assets.size());
+    if (!at) {
         selectedSisanRowNoInTbl = -1;
         selectedSisan.reset();
         return;
     }
-    selectedSisanRowNoInTbl = static_cast<int>(number - 1);
-    selectedSisan = tallendosql.SisanTblValues[selectedSisanRowNoInTbl];
+    selectedSisanRowNoInTbl = static_cast<int>(*at);
+    selectedSisan = assets[*at];
     draw_items_table(selectedSisan->Id, selectedSisan->Namae, selectedSisan->SyokiKingaku);
 }
 
 void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
-    const long row = tblItems->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long number = 0;
-    if (row < 0 || !tblItems->GetItemText(row, 0).ToLong(&number) || number < 1 ||
-        drawn_item(number - 1) == nullptr) {
+    const std::optional<size_t> at = selected_row_number(*tblItems, ledger_.size());
+    if (!at || drawn_item(static_cast<long>(*at)) == nullptr) {
         forget_selected_entry();
         return;
     }
-    selectedItemRowNoInTbl = static_cast<int>(number - 1);
+    selectedItemRowNoInTbl = static_cast<int>(*at);
     const rcdItems e = *drawn_item(selectedItemRowNoInTbl);
 
     if (e.SyubetuNo >= kind_sisyutu && e.SyubetuNo <= kind_idou_syuunyuu) {
@@ -368,7 +342,7 @@ void TallendoForm::cmbHimokuOnCombobox(wxCommandEvent& /*event*/) {
     if (is_transfer_kind(chosen_kind())) return;
     const std::optional<int64_t> id = chosen_combo_id();
     if (!id) return;
-    const std::optional<rcdLastItems> last = tallendosql.select_lastitem(*id);
+    const std::optional<rcdLastItems> last = last_used_values(*tallendosql, *id);
     if (!last) {
         txtKingaku->ChangeValue(wxEmptyString);
         txtBikou->ChangeValue(wxEmptyString);
@@ -385,7 +359,7 @@ EntryFormInput TallendoForm::read_entry_form() const {
         selectedItemRowNoInTbl < 0 ? nullptr : drawn_item(selectedItemRowNoInTbl);
     in.entry_selected = drawn != nullptr;
     if (drawn != nullptr) in.selected_entry = *drawn;
-    if (selectedSisan && tallendosql.SisanTblDict.count(selectedSisan->Id) != 0) {
+    if (selectedSisan && listed_asset(*tallendosql, selectedSisan->Id)) {
         in.sisan_id = selectedSisan->Id;
     }
     in.kind = chosen_kind();
@@ -413,11 +387,11 @@ void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
 
 bool TallendoForm::write_checked_entry(const EntryWrite& w) {
     try {
-        if (w.call == EntryWrite::Call::remove && !confirm_entry_deletion(tallendosql, w)) {
+        if (w.call == EntryWrite::Call::remove && !confirm_entry_deletion(*tallendosql, w)) {
             return true;
         }
         wxBusyCursor busy;
-        write_entry(tallendosql, w);
+        write_entry(*tallendosql, w);
         return true;
     } catch (const EntryChanged& changed) {
         show_refusal(changed);
