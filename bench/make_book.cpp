@@ -22,6 +22,7 @@
 #include "demo_book.h"
 #include "store/book_schema.h"
 #include "store/store_sql.h"
+#include "text/entry_date.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +118,7 @@ void generate(SQLite::Database& db, const Options& o) {
     std::vector<Day> days;
     for (int y = last_year - o.years + 1; y <= last_year; ++y) {
         for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= demo_book::days_in_month(y, m); ++d) days.push_back({y, m, d});
+            for (int d = 1; d <= days_in_month(y, m); ++d) days.push_back({y, m, d});
         }
     }
 

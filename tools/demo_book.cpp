@@ -4,6 +4,8 @@
 #include <string>
 
 #include "store/store_sql.h"
+#include "text/entry_date.h"
+#include "text/transfer_pair.h"
 
 namespace demo_book {
 namespace {
@@ -29,40 +31,45 @@ const std::vector<CategoryPlan> kCategories = {
 
 }  // namespace
 
-int days_in_month(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
-EntryWriter::EntryWriter(SQLite::Database& db)
-    : insert_(db, "INSERT INTO Items VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") {}
+EntryWriter::EntryWriter(SQLite::Database& db) : insert_(db, store_sql::kInsertItem) {}
 
 void EntryWriter::write(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku,
                         int64_t idou_sisan, int64_t idou_id, int64_t kingaku,
                         const std::string& bikou) {
+    rcdItems e;
+    e.Id = next_id_++;
+    e.Hizuke = hizuke_text(y, m, d);
+    e.Nen = y, e.Tuki = m, e.Hi = d;
+    e.SisanNo = sisan;
+    e.SyubetuNo = kind;
+    if (himoku > 0) e.HimokuNo = himoku;
+    if (idou_sisan > 0) e.IdouSisanNo = idou_sisan;
+    e.IdouId = idou_id;
+    e.Kingaku = kingaku;
+    e.Bikou = bikou;
+    write_row(e);
+}
+
+void EntryWriter::write_transfer(int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
+                                 const std::string& bikou) {
+    rcdItems e;
+    e.Hizuke = hizuke_text(y, m, d);
+    e.Nen = y, e.Tuki = m, e.Hi = d;
+    e.SisanNo = from;
+    e.SyubetuNo = kind_idou_sisyutu;
+    e.IdouSisanNo = to;
+    e.Kingaku = kingaku;
+    e.Bikou = bikou;
+    const auto [half, other] = make_transfer_pair(std::move(e), next_id_, next_id_ + 1);
+    next_id_ += 2;
+    write_row(half);
+    write_row(other);
+}
+
+void EntryWriter::write_row(const rcdItems& e) {
     insert_.reset();
-    insert_.bind(1, next_id_++);
-    insert_.bind(2, std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d));
-    insert_.bind(3, y);
-    insert_.bind(4, m);
-    insert_.bind(5, d);
-    insert_.bind(6, sisan);
-    insert_.bind(7, kind);
-    if (himoku > 0) {
-        insert_.bind(8, himoku);
-    } else {
-        insert_.bind(8);
-    }
-    if (idou_sisan > 0) {
-        insert_.bind(9, idou_sisan);
-    } else {
-        insert_.bind(9);
-    }
-    insert_.bind(10, idou_id);
-    insert_.bind(11, kingaku);
-    insert_.bind(12, bikou);
-    insert_.exec();
+    store_sql::bind_item(insert_, e, store_sql::ItemStatement::insert);
+    insert_.step();
 }
 
 Categories insert_categories(SQLite::Database& db) {
@@ -108,11 +115,11 @@ Categories insert_categories(SQLite::Database& db) {
 class DemoEntries {
   public:
     DemoEntries(SQLite::Database& db, int year, int month, int day)
-        : rows_(db), today_(year * 10000 + month * 100 + day) {}
+        : rows_(db), today_(date_number(year, month, day)) {}
 
     void entry(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
                int64_t idou_id, int64_t kingaku, const std::string& bikou) {
-        if (y * 10000 + m * 100 + d > today_) return;  // not yet
+        if (date_number(y, m, d) > today_) return;  // not yet
         if (sisan == 3 && kind == 1) card_spent += kingaku;
         rows_.write(y, m, d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, bikou);
     }
@@ -125,10 +132,8 @@ class DemoEntries {
     }
     void transfer(int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
                   const std::string& bikou) {
-        if (y * 10000 + m * 100 + d > today_) return;
-        const int64_t first = rows_.next_id();
-        entry(y, m, d, from, 3, 0, to, first + 1, kingaku, bikou);
-        entry(y, m, d, to, 4, 0, from, first, kingaku, bikou);
+        if (date_number(y, m, d) > today_) return;
+        rows_.write_transfer(y, m, d, from, to, kingaku, bikou);
     }
     // A random amount from low to high in steps, the same every run.
     int64_t yen(int low, int high, int step) {

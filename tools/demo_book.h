@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace demo_book {
+#include "store/store_sql.h"
 
-int days_in_month(int year, int month);
+namespace demo_book {
 
 // Writes Items rows in column order with the next Id, as the entry form
 // would store them: the date text and its numbers, no subcategory for a
@@ -22,9 +22,14 @@ class EntryWriter {
     int64_t next_id() const { return next_id_; }
     void write(int y, int m, int d, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
                int64_t idou_id, int64_t kingaku, const std::string& bikou);
+    // Both rows of a transfer out of `from` into `to`, under the next two Ids.
+    void write_transfer(int y, int m, int d, int64_t from, int64_t to, int64_t kingaku,
+                        const std::string& bikou);
 
   private:
-    SQLite::Statement insert_;
+    void write_row(const rcdItems& e);
+
+    store_sql::RawQuery insert_;
     int64_t next_id_ = 1;
 };
 

@@ -7,7 +7,7 @@ std::string entry_label(const TallendoSQL& store, const rcdItems& e) {
         const auto& assets = store.SisanTblDict;
         const auto other = e.IdouSisanNo ? assets.find(*e.IdouSisanNo) : assets.end();
         return (other == assets.end() ? std::string("???") : other->second.Namae) +
-               (e.SyubetuNo == kind_idou_sisyutu ? " への出金" : " からの入金");
+               transfer_label_suffix(e.SyubetuNo);
     }
     const auto& himoku = store.HimokuTblDict;
     const auto h = e.HimokuNo ? himoku.find(*e.HimokuNo) : himoku.end();

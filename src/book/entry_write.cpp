@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "book/entry_targets.h"
+#include "book/last_used.h"
 #include "store/TallendoSQL.h"
+#include "store/store_errors.h"
+#include "text/entry_date.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -22,17 +26,6 @@ rcdItemsEdit stored_values(const rcdItems& e) {
     item.Kingaku = e.Kingaku;
     item.Bikou = e.Bikou;
     return item;
-}
-
-void remember_last_used(TallendoSQL& store, const rcdItemsEdit& item) {
-    const int64_t himoku = *item.HimokuNo;
-    const rcdLastItems last{himoku, item.Nen * 10000 + item.Tuki * 100 + item.Hi, item.Kingaku,
-                            item.Bikou};
-    if (!store.select_lastitem(himoku)) {
-        store.insert_lastItem(last);
-    } else {
-        store.update_lastitem(last);
-    }
 }
 
 // The store call of a checked press, with Ids numbered from the counts the
@@ -60,8 +53,7 @@ namespace {
 
 // The rules that come after the selection checks, in their order: the
 // combo's choice, the transfer's target, the amount.
-std::optional<EntryRefusal> refusal_of_values(const EntryFormInput& in,
-                                              const ParsedAmount& amount) {
+std::optional<EntryRefusal> refusal_of_values(const EntryFormInput& in, const AmountField& amount) {
     const bool transfer = is_transfer_kind(in.kind);
     if (!in.chosen_id) {
         if (transfer) {
@@ -74,12 +66,7 @@ std::optional<EntryRefusal> refusal_of_values(const EntryFormInput& in,
     if (transfer && *in.chosen_id == *in.sisan_id) {
         return EntryRefusal{"資産移動の指定エラー", "移動元と移動先が同じです"};
     }
-    if (amount.status == ParsedAmount::Status::not_a_number) {
-        return EntryRefusal{"金額欄", "数字以外の文字が入っています。"};
-    }
-    if (amount.status == ParsedAmount::Status::too_large) {
-        return EntryRefusal{"金額欄", kAmountTooLargeText};
-    }
+    if (amount.refusal != nullptr) return EntryRefusal{"金額欄", amount.refusal};
     return std::nullopt;
 }
 
@@ -138,12 +125,26 @@ std::variant<EntryRefusal, EntryWrite> check_entry_form(const EntryFormInput& in
         w.item = stored_values(*in.selected_entry);
         return w;
     }
-    const ParsedAmount amount = parse_amount(in.kingaku_text);
+    const AmountField amount = read_amount_field(in.kingaku_text, "数字以外の文字が入っています。");
     if (const std::optional<EntryRefusal> refusal = refusal_of_values(in, amount)) return *refusal;
     w.item = typed_values(in, w.stored, amount.value);
     w.kind = in.kind;
     choose_call(in, w);
     return w;
+}
+
+void ensure_entry_targets_exist(TallendoSQL& store, const rcdItemsEdit& item) {
+    EntryTargets targets{item.SisanNo, {}, {}};
+    if (is_transfer_kind(item.SyubetuNo) && item.IdouSisanNo) {
+        targets.counterpart_assets.insert(item.IdouSisanNo->first);
+    } else if (!is_transfer_kind(item.SyubetuNo) && item.HimokuNo) {
+        targets.subcategories.insert(*item.HimokuNo);
+    }
+    if (missing_target(store, targets) != MissingTarget::none) {
+        throw EntryChanged("資産または費目の指定",
+                           "選択した資産または費目は、ほかのプログラムで削除されていました。"
+                           "一覧を読み直しましたので、もう一度選択してください。");
+    }
 }
 
 bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w) {
@@ -153,8 +154,7 @@ bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w) {
 
 // What the undo menu calls the write: "支出の新規作成", "移動出金の削除".
 std::string entry_write_label(const EntryWrite& w) {
-    static const char* const kinds[] = {"", "支出", "収入", "移動出金", "移動入金"};
-    const char* kind = w.kind >= 1 && w.kind <= 4 ? kinds[w.kind] : "データ";
+    const char* kind = is_entry_kind(w.kind) ? kind_list_name(w.kind) : "データ";
     switch (w.call) {
         case EntryWrite::Call::insert:
             return std::string(kind) + "の新規作成";
@@ -168,9 +168,13 @@ std::string entry_write_label(const EntryWrite& w) {
 void write_entry(TallendoSQL& store, const EntryWrite& w) {
     TallendoSQL::Action action(store, entry_write_label(w));
     if (w.stored) store.ensure_entry_unchanged(*w.stored);
-    if (w.call != EntryWrite::Call::remove) store.ensure_entry_targets_exist(w.item);
+    if (w.call != EntryWrite::Call::remove) ensure_entry_targets_exist(store, w.item);
     const std::vector<int64_t> affected = write_rows(store, w);
-    if (w.remember_last_used) remember_last_used(store, w.item);
+    if (w.remember_last_used) {
+        const rcdItemsEdit& e = w.item;
+        remember_last_used(
+            store, rcdLastItems{*e.HimokuNo, date_number(e.Nen, e.Tuki, e.Hi), e.Kingaku, e.Bikou});
+    }
     for (int64_t sisan : affected) store.update_sisan_zankin_from_items(sisan);
     action.commit();
 }

@@ -56,6 +56,10 @@ bool confirm_entry_deletion(TallendoSQL& store, const EntryWrite& w);
 // What the undo menu calls the write: "支出の新規作成", "移動出金の削除".
 std::string entry_write_label(const EntryWrite& w);
 
+// Refuses (EntryChanged) an entry whose asset, subcategory or counterpart
+// asset is no longer in the book, as it stands inside the open action.
+void ensure_entry_targets_exist(TallendoSQL& store, const rcdItemsEdit& item);
+
 // Writes a checked press as one action: the entry or transfer pair, numbered
 // inside the action; the subcategory's last-used values; the balance of every
 // asset it touched. Throws EntryChanged when the listed entry or a target is

@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "text/category_label.h"
+#include "text/entry_date.h"
 #include "text/text_fold.h"
 #include "text/text_rules.h"
 
@@ -33,27 +35,12 @@ KindSet KindSet::all() {
 }
 
 KindSet& KindSet::add(int64_t kind) {
-    if (kind >= kind_sisyutu && kind <= kind_idou_syuunyuu) bits_ |= 1u << (kind - 1);
+    if (is_entry_kind(kind)) bits_ |= 1u << (kind - 1);
     return *this;
 }
 
 bool KindSet::has(int64_t kind) const {
-    return kind >= kind_sisyutu && kind <= kind_idou_syuunyuu && (bits_ & (1u << (kind - 1)));
-}
-
-const char* search_kind_name(int64_t kind) {
-    switch (kind) {
-        case kind_sisyutu:
-            return "支出";
-        case kind_syuunyuu:
-            return "収入";
-        case kind_idou_sisyutu:
-            return "移動出金";
-        case kind_idou_syuunyuu:
-            return "移動入金";
-        default:
-            return "";
-    }
+    return is_entry_kind(kind) && (bits_ & (1u << (kind - 1)));
 }
 
 std::vector<std::string> split_search_words(std::string_view text) {
@@ -86,16 +73,10 @@ std::variant<SearchRefusal, std::optional<int64_t>> kingaku_bound(const std::str
                                                                   SearchField field,
                                                                   const char* caption) {
     if (is_blank(text)) return std::optional<int64_t>();
-    const ParsedAmount amount = parse_amount(text);
-    switch (amount.status) {
-        case ParsedAmount::Status::ok:
-            return std::optional<int64_t>(amount.value);
-        case ParsedAmount::Status::too_large:
-            return SearchRefusal{field, kAmountTooLargeText, caption};
-        case ParsedAmount::Status::not_a_number:
-            break;
-    }
-    return SearchRefusal{field, "数字以外の文字が入っています。整数で入力してください。", caption};
+    const AmountField amount =
+        read_amount_field(text, "数字以外の文字が入っています。整数で入力してください。");
+    if (amount.refusal != nullptr) return SearchRefusal{field, amount.refusal, caption};
+    return std::optional<int64_t>(amount.value);
 }
 
 }  // namespace
@@ -159,8 +140,7 @@ std::string_view SearchResults::counterpart_name(size_t row) const {
 std::string SearchResults::label(size_t row) const {
     const SearchHit& h = hits_[row];
     if (is_transfer_kind(h.kind)) {
-        return std::string(counterpart_name(row)) +
-               (h.kind == kind_idou_sisyutu ? " への出金" : " からの入金");
+        return std::string(counterpart_name(row)) + transfer_label_suffix(h.kind);
     }
     return h.other == kNoNameIndex ? std::string("???") : labels_[h.other].name;
 }
@@ -179,7 +159,7 @@ std::string SearchResults::cell_text(size_t row, SearchColumn column) const {
         case SearchColumn::asset:
             return std::string(asset_name(row));
         case SearchColumn::kind:
-            return search_kind_name(hits_[row].kind);
+            return kind_list_name(hits_[row].kind);
         case SearchColumn::label:
             return label(row);
         case SearchColumn::kingaku:
@@ -400,23 +380,8 @@ class SearchRun {
         }
     }
 
-    // Every Himoku row's label, and for the words which of them its names hold.
-    void read_categories() {
-        struct Row {
-            int64_t id, hno, ucount;
-            std::string name;
-        };
-        std::vector<Row> rows;
-        std::unordered_map<int64_t, size_t> by_id;
-        {
-            Statement s;
-            prepare(s, "SELECT Id, Namae, Hno, Ucount FROM Himoku ORDER BY Id");
-            while (step(s)) {
-                by_id[sqlite3_column_int64(s.st, 0)] = rows.size();
-                rows.push_back({sqlite3_column_int64(s.st, 0), sqlite3_column_int64(s.st, 2),
-                                sqlite3_column_int64(s.st, 3), column_text(s.st, 1)});
-            }
-        }
+    // The search words, each folded once and given once.
+    void fold_words() {
         for (const std::string& w : criteria_.words) {
             std::string folded = fold_for_search(w);
             if (folded.empty()) continue;
@@ -427,28 +392,36 @@ class SearchRun {
         }
         words_.all =
             words_.words.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << words_.words.size()) - 1;
+    }
+
+    // Which of the words `name` holds, as bits.
+    uint64_t words_in(SearchFolder& folder, const std::string& name) const {
+        uint64_t mask = 0;
+        if (words_.words.empty()) return mask;
+        const std::string_view folded = folder.fold(name);
+        for (size_t w = 0; w < words_.words.size(); ++w) {
+            if (folded.find(words_.words[w]) != std::string_view::npos) mask |= uint64_t{1} << w;
+        }
+        return mask;
+    }
+
+    // Every Himoku row's label, as the entry list names it, and for the words
+    // which of them its names hold: a subcategory's own and its category's.
+    void read_categories() {
+        fold_words();
         SearchFolder folder;
-        auto holds = [&](const std::string& name) {
-            uint64_t mask = 0;
-            if (words_.words.empty()) return mask;
-            const std::string_view folded = folder.fold(name);
-            for (size_t w = 0; w < words_.words.size(); ++w) {
-                if (folded.find(words_.words[w]) != std::string_view::npos)
-                    mask |= uint64_t{1} << w;
-            }
-            return mask;
-        };
-        for (const Row& r : rows) {
-            std::string label = r.name;
-            uint64_t mask = holds(r.name);
-            if (!is_category(r.ucount)) {
-                const auto owner = by_id.find(r.hno);
-                const std::string category = owner == by_id.end() ? "" : rows[owner->second].name;
-                label = category + "/" + r.name;
-                mask |= holds(category);
-            }
-            add_name(results_.labels_, label_index_, r.id, std::move(label));
-            words_.himoku.add(r.id, static_cast<uint32_t>(words_.masks.size()));
+        CategoryLabels labels;
+        Statement s;
+        prepare(s, "SELECT Id, Namae, Ucount FROM Himoku ORDER BY HVorder, KVorder");
+        while (step(s)) {
+            const int64_t id = sqlite3_column_int64(s.st, 0);
+            const std::string name = column_text(s.st, 1);
+            const bool category = is_category(sqlite3_column_int64(s.st, 2));
+            std::string label = labels.next(category, name);
+            uint64_t mask = words_in(folder, name);
+            if (!category) mask |= words_in(folder, labels.category());
+            add_name(results_.labels_, label_index_, id, std::move(label));
+            words_.himoku.add(id, static_cast<uint32_t>(words_.masks.size()));
             words_.masks.push_back(mask);
         }
     }

@@ -71,9 +71,6 @@ class KindSet {
     unsigned bits_ = 0;
 };
 
-// The name of a kind as the entry form and the search list show it.
-const char* search_kind_name(int64_t kind);
-
 // What the search window holds when a search is asked for, read in one place.
 struct SearchFormInput {
     std::string words;                    // the words field, as typed

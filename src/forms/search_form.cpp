@@ -2,6 +2,8 @@
 
 #include <wx/sizer.h>
 
+#include "text/kinds.h"
+
 namespace {
 
 wxString u8(const char* text) {
@@ -58,9 +60,8 @@ frmSearch::frmSearch(wxWindow* parent, wxWindowID id, const wxString& title, con
 
     criteria->Add(label(panel, "種別"), 0, centred);
     auto* kinds = new wxBoxSizer(wxHORIZONTAL);
-    const char* const kind_names[] = {"支出", "収入", "移動出金", "移動入金"};
     for (int k = 0; k < 4; ++k) {
-        chk_kinds[k] = new wxCheckBox(panel, wxID_ANY, u8(kind_names[k]));
+        chk_kinds[k] = new wxCheckBox(panel, wxID_ANY, u8(kind_list_name(kind_sisyutu + k)));
         chk_kinds[k]->SetValue(true);
         kinds->Add(chk_kinds[k], 0, wxRIGHT, 15);
     }

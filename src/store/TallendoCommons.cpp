@@ -11,18 +11,3 @@ const std::array<const char*, 12> fldItems = {"Id",          "Hizuke",  "Nen",  
                                               "IdouSisanNo", "Idouid",  "Kingaku",   "Bikou"};
 const std::array<const char*, 4> fldLastItems = {"Id", "Hizuke", "Kingaku", "Bikou"};
 const std::array<const char*, 4> fldSisan = {"Id", "Namae", "SyokiKingaku", "Zankin"};
-
-const char* kind_name(int64_t syubetu_no) {
-    switch (syubetu_no) {
-        case kind_sisyutu:
-            return "支出";
-        case kind_syuunyuu:
-            return "収入";
-        case kind_idou_sisyutu:
-            return "移動支出";
-        case kind_idou_syuunyuu:
-            return "移動収入";
-        default:
-            return "";
-    }
-}

@@ -1,4 +1,5 @@
-// Records, column names and table constants shared by the store and every window.
+// The book's records (text/records.h) and kinds (text/kinds.h), with the
+// column names and table constants the store names its tables by.
 #pragma once
 
 #include <array>
@@ -7,52 +8,8 @@
 #include <string>
 #include <utility>
 
-// Kinds of entries (Items.SyubetuNo); categories use only the first two.
-enum : int64_t {
-    kind_sisyutu = 1,        // expense
-    kind_syuunyuu = 2,       // income
-    kind_idou_sisyutu = 3,   // transfer out
-    kind_idou_syuunyuu = 4,  // transfer in
-};
-
-struct rcdHimoku {
-    int64_t Id = 0;
-    int64_t SyubetuNo = 0;
-    std::string Namae;
-    int64_t Hno = 0;
-    int64_t Ucount = 0;
-    int64_t HVorder = 0;
-    int64_t KVorder = 0;
-};
-
-struct rcdItems {
-    int64_t Id = 0;
-    std::string Hizuke;
-    int64_t Nen = 0;
-    int64_t Tuki = 0;
-    int64_t Hi = 0;
-    int64_t SisanNo = 0;
-    int64_t SyubetuNo = 0;
-    std::optional<int64_t> HimokuNo;     // kinds 1, 2
-    std::optional<int64_t> IdouSisanNo;  // kinds 3, 4
-    int64_t IdouId = -1;
-    int64_t Kingaku = 0;
-    std::string Bikou;  // a stored null reads as the empty text
-};
-
-struct rcdLastItems {
-    int64_t Id = 0;
-    int64_t Hizuke = 0;  // year * 10000 + month * 100 + day
-    int64_t Kingaku = 0;
-    std::string Bikou;
-};
-
-struct rcdSisan {
-    int64_t Id = 0;
-    std::string Namae;
-    int64_t SyokiKingaku = 0;
-    int64_t Zankin = 0;
-};
+#include "text/kinds.h"
+#include "text/records.h"
 
 // An entry as the entry form hands it to the store's entry writes. It carries
 // the values the entry is to have, except for two pairs that also tie it to
@@ -145,33 +102,3 @@ extern const std::array<const char*, 7> fldHimoku;
 extern const std::array<const char*, 12> fldItems;
 extern const std::array<const char*, 4> fldLastItems;
 extern const std::array<const char*, 4> fldSisan;
-
-// The name of a kind in the entry deletion confirmations.
-const char* kind_name(int64_t syubetu_no);
-
-inline bool is_transfer_kind(int64_t syubetu_no) {
-    return syubetu_no == kind_idou_sisyutu || syubetu_no == kind_idou_syuunyuu;
-}
-
-// The kind of a transfer's other half: out becomes in and in becomes out.
-inline int64_t partner_kind(int64_t syubetu_no) {
-    return 7 - syubetu_no;
-}
-
-// Income and transfers in add to an asset's balance; expenses and transfers
-// out subtract from it.
-inline bool adds_to_balance(int64_t syubetu_no) {
-    return syubetu_no == kind_syuunyuu || syubetu_no == kind_idou_syuunyuu;
-}
-
-// The balance after one entry, wrapping like the machine's integers: for
-// lists of entries written by other means, which must draw whatever they hold.
-inline int64_t wrapping_balance_after(int64_t balance, int64_t syubetu_no, int64_t kingaku) {
-    const uint64_t b = static_cast<uint64_t>(balance);
-    const uint64_t k = static_cast<uint64_t>(kingaku);
-    return static_cast<int64_t>(adds_to_balance(syubetu_no) ? b + k : b - k);
-}
-
-// The largest amount of one entry or opening amount, either way: fifteen
-// digits, so that balances of any household stay far inside 64 bits.
-inline constexpr int64_t max_kingaku = 999'999'999'999'999;

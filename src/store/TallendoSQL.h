@@ -123,10 +123,6 @@ class TallendoSQL {
     // never act on a row that another program changed or reused.
     void ensure_entry_unchanged(const rcdItems& listed);
 
-    // Refuses (EntryChanged) when the asset, subcategory or counterpart asset
-    // an entry is to be written to is no longer in the book.
-    void ensure_entry_targets_exist(const rcdItemsEdit& item);
-
     // Shows the deletion's confirmation for the entry, as delete_item does,
     // without writing: the window asks before the book is locked for the
     // deletion, then deletes with forced_delete.

@@ -4,6 +4,7 @@
 
 #include "store/TallendoSQL.h"
 #include "store/store_sql.h"
+#include "text/category_label.h"
 
 namespace {
 
@@ -34,16 +35,16 @@ bool TallendoSQL::read_from_himoku() {
         himoku_himoku_.clear();
         himoku_sisyutu_koumoku_.clear();
         himoku_syuunyu_koumoku_.clear();
-        std::string category;
+        CategoryLabels labels;
         for (const auto& row : rows) {
             if (is_category(row)) {
-                category = row.Namae;
+                labels.next(true, row.Namae);
                 himoku_tbl_values_.push_back(row);
                 himoku_himoku_.push_back(row);
                 himoku_tbl_dict_[row.Id] = row;
             } else {
                 rcdHimoku shown = row;
-                shown.Namae = category + "/" + row.Namae;
+                shown.Namae = labels.next(false, row.Namae);
                 himoku_tbl_values_.push_back(shown);
                 himoku_tbl_dict_[row.Id] = shown;
                 if (row.SyubetuNo == kind_sisyutu) {

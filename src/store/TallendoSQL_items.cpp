@@ -7,18 +7,11 @@
 
 #include "store/TallendoSQL.h"
 #include "store/store_sql.h"
+#include "text/transfer_pair.h"
 
 using store_sql::RawQuery;
 
 namespace {
-
-void bind_optional(SQLite::Statement& q, int index, const std::optional<int64_t>& v) {
-    if (v) {
-        q.bind(index, *v);
-    } else {
-        q.bind(index);
-    }
-}
 
 bool same_entry(const rcdItems& a, const rcdItems& b) {
     return a.Id == b.Id && a.Hizuke == b.Hizuke && a.Nen == b.Nen && a.Tuki == b.Tuki &&
@@ -77,11 +70,7 @@ void TallendoSQL::ensure_entry_unchanged(const rcdItems& listed) {
         // The partner must still be this entry's other half as listed, or be
         // gone; a row that reuses its Id for something else is not to be touched.
         const std::optional<rcdItems> partner = read_from_items_1record(listed.IdouId);
-        current =
-            !partner || (partner->IdouId == listed.Id && partner->SisanNo == listed.IdouSisanNo &&
-                         partner->IdouSisanNo == listed.SisanNo &&
-                         partner->SyubetuNo == partner_kind(listed.SyubetuNo) &&
-                         partner->Kingaku == listed.Kingaku);
+        current = !partner || is_other_half(listed, *partner);
     }
     if (!current) {
         // The listed entries are read again before the user chooses anew.
@@ -112,21 +101,6 @@ bool TallendoSQL::koumoku_exists(int64_t himoku_id) {
     return present;
 }
 
-void TallendoSQL::ensure_entry_targets_exist(const rcdItemsEdit& item) {
-    bool present = sisan_exists(item.SisanNo);
-    if (present && is_transfer_kind(item.SyubetuNo) && item.IdouSisanNo) {
-        present = sisan_exists(item.IdouSisanNo->first);
-    }
-    if (present && !is_transfer_kind(item.SyubetuNo) && item.HimokuNo) {
-        present = koumoku_exists(*item.HimokuNo);
-    }
-    if (!present) {
-        throw EntryChanged("資産または費目の指定",
-                           "選択した資産または費目は、ほかのプログラムで削除されていました。"
-                           "一覧を読み直しましたので、もう一度選択してください。");
-    }
-}
-
 bool TallendoSQL::ask_delete_item(int64_t syubetu_no, const rcdItemsEdit& item) {
     return plan_delete(syubetu_no, item, /*forced_delete=*/false).has_value();
 }
@@ -144,40 +118,42 @@ std::string TallendoSQL::himoku_display_name(const std::optional<int64_t>& himok
     return it == himoku_tbl_dict_.end() ? std::string("???") : it->second.Namae;
 }
 
+namespace {
+
+// The entry an edit or insertion writes under `id`: an expense or income
+// with its subcategory, or the first half of a transfer.
+rcdItems entry_of(const rcdItemsEdit& item, int64_t id) {
+    rcdItems e{id,           item.Hizuke,  item.Nen,       item.Tuki,
+               item.Hi,      item.SisanNo, item.SyubetuNo, item.HimokuNo,
+               std::nullopt, -1,           item.Kingaku,   item.Bikou};
+    if (is_transfer_kind(item.SyubetuNo)) {
+        e.HimokuNo.reset();
+        e.IdouSisanNo = item.IdouSisanNo->first;
+    }
+    return e;
+}
+
+}  // namespace
+
 // Writes one row, or both rows of a transfer, inside the open action.
 std::vector<int64_t> TallendoSQL::write_item_rows(const rcdItemsEdit& item, NextIds next_id_s,
                                                   std::vector<rcdItems>* written) {
-    SQLite::Statement q(DBCON, store_sql::kInsertItem);
-    auto write = [&](int64_t id, int64_t sisan_no, int64_t kind,
-                     const std::optional<int64_t>& himoku_no,
-                     const std::optional<int64_t>& idou_sisan_no, int64_t idou_id) {
+    RawQuery q(DBCON, store_sql::kInsertItem);
+    auto write = [&](const rcdItems& e) {
         q.reset();
-        q.bind(1, id);
-        q.bind(2, item.Hizuke);
-        q.bind(3, item.Nen);
-        q.bind(4, item.Tuki);
-        q.bind(5, item.Hi);
-        q.bind(6, sisan_no);
-        q.bind(7, kind);
-        bind_optional(q, 8, himoku_no);
-        bind_optional(q, 9, idou_sisan_no);
-        q.bind(10, idou_id);
-        q.bind(11, item.Kingaku);
-        q.bind(12, item.Bikou);
-        q.exec();
-        written->push_back(rcdItems{id, item.Hizuke, item.Nen, item.Tuki, item.Hi, sisan_no, kind,
-                                    himoku_no, idou_sisan_no, idou_id, item.Kingaku, item.Bikou});
+        store_sql::bind_item(q, e, store_sql::ItemStatement::insert);
+        q.step();
+        written->push_back(e);
     };
+    const rcdItems first = entry_of(item, next_id_s.first);
     if (!is_transfer_kind(item.SyubetuNo)) {
-        write(next_id_s.first, item.SisanNo, item.SyubetuNo, item.HimokuNo, std::nullopt, -1);
+        write(first);
         return {item.SisanNo};
     }
-    const int64_t a = item.SisanNo;
-    const int64_t b = item.IdouSisanNo->first;
-    write(next_id_s.first, a, item.SyubetuNo, std::nullopt, b, next_id_s.second);
-    write(next_id_s.second, b, partner_kind(item.SyubetuNo), std::nullopt, item.IdouSisanNo->second,
-          next_id_s.first);
-    return {a, b};
+    const auto [half, other] = make_transfer_pair(first, next_id_s.first, next_id_s.second);
+    write(half);
+    write(other);
+    return {half.SisanNo, other.SisanNo};
 }
 
 std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItemsEdit& item,
@@ -195,24 +171,12 @@ std::vector<int64_t> TallendoSQL::insert_item(int64_t syubetu_no, const rcdItems
 
 std::vector<int64_t> TallendoSQL::update_item(int64_t /*syubetu_no*/, const rcdItemsEdit& item) {
     write_op("Items テーブルへのデータ更新エラー", ErrorText::is_caption, items_tbl_idx, [&] {
-        SQLite::Statement q(DBCON, store_sql::kUpdateItem);
-        q.bind(1, item.Hizuke);
-        q.bind(2, item.Nen);
-        q.bind(3, item.Tuki);
-        q.bind(4, item.Hi);
-        q.bind(5, item.SisanNo);
-        q.bind(6, item.SyubetuNo);
-        bind_optional(q, 7, item.HimokuNo);
-        q.bind(8);  // an expense or income has no counterpart asset
-        q.bind(9, int64_t{-1});
-        q.bind(10, item.Kingaku);
-        q.bind(11, item.Bikou);
-        q.bind(12, item.Id.first);
-        q.exec();
-        mirror_.stage(
-            {item.Id.first},
-            {rcdItems{item.Id.first, item.Hizuke, item.Nen, item.Tuki, item.Hi, item.SisanNo,
-                      item.SyubetuNo, item.HimokuNo, std::nullopt, -1, item.Kingaku, item.Bikou}});
+        // An expense or income: it has no counterpart asset.
+        const rcdItems e = entry_of(item, item.Id.first);
+        RawQuery q(DBCON, store_sql::kUpdateItem);
+        store_sql::bind_item(q, e, store_sql::ItemStatement::update);
+        q.step();
+        mirror_.stage({item.Id.first}, {e});
     });
     return {item.SisanNo};
 }
@@ -239,9 +203,12 @@ std::optional<TallendoSQL::DeletePlan> TallendoSQL::plan_delete(int64_t syubetu_
                                  "日付:" + item.Hizuke + "、種別:" + kind_name(syubetu_no) + " " +
                                  amount + "円、\n" + "備考:" + item.Bikou;
     std::optional<rcdItems> partner = id1 == -1 ? std::nullopt : read_from_items_1record(id1);
-    // A row under the partner's Id that does not point back is some other
-    // entry that reuses the Id: it is not part of this transfer.
-    if (partner && partner->IdouId != id0) partner.reset();
+    // A row under the partner's Id that is not the stored half's other half
+    // is some other entry that reuses the Id: it is not part of this transfer.
+    if (partner) {
+        const std::optional<rcdItems> own = read_from_items_1record(id0);
+        if (!own || !is_other_half(*own, *partner)) partner.reset();
+    }
     if (!partner) {
         // A half whose partner was removed by other means: remove what exists.
         if (!forced_delete && !ui_.ask_yes_no(own_half, "次のデータの削除の確認")) {
@@ -383,18 +350,7 @@ void TallendoSQL::insert_items_bulk(const std::vector<rcdItems>& rows) {
         RawQuery q(DBCON, store_sql::kInsertItem);
         for (const rcdItems& r : rows) {
             q.reset();
-            q.bind(1, r.Id);
-            q.bind(2, std::string_view(r.Hizuke));
-            q.bind(3, r.Nen);
-            q.bind(4, r.Tuki);
-            q.bind(5, r.Hi);
-            q.bind(6, r.SisanNo);
-            q.bind(7, r.SyubetuNo);
-            q.bind(8, r.HimokuNo);
-            q.bind(9, r.IdouSisanNo);
-            q.bind(10, r.IdouId);
-            q.bind(11, r.Kingaku);
-            q.bind(12, std::string_view(r.Bikou));
+            store_sql::bind_item(q, r, store_sql::ItemStatement::insert);
             q.step();
         }
         // Thousands of rows are not put into the listed entries one by one:

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "text/entry_date.h"
+
 namespace store_sql {
 namespace {
 
@@ -37,6 +39,14 @@ std::string update_items_statement() {
     return sql + " WHERE Id = ?";
 }
 
+// The two sums of the balance rule, in that order: what the entries added
+// to a balance and what they took from it.
+std::string balance_sums_columns() {
+    return "coalesce(sum(CASE WHEN SyubetuNo IN " + balance_kinds_sql(true) +
+           " THEN Kingaku END), 0), coalesce(sum(CASE WHEN SyubetuNo IN " +
+           balance_kinds_sql(false) + " THEN Kingaku END), 0)";
+}
+
 }  // namespace
 
 const std::string kSelectSisan = "SELECT " + column_list(fldSisan) + " FROM Sisan ORDER BY Id";
@@ -58,7 +68,8 @@ const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR 
 
 const std::string kSelectEntryKeysOfAsset =
     "SELECT Nen, Tuki, Hi, SyubetuNo, Kingaku, Bikou FROM Items"
-    " WHERE SisanNo = ? AND Nen BETWEEN ? AND ? AND Nen * 10000 + Tuki * 100 + Hi BETWEEN ? AND ?";
+    " WHERE SisanNo = ? AND Nen BETWEEN ? AND ? AND " +
+    std::string(kDateNumberSql) + " BETWEEN ? AND ?";
 
 const std::string kSelectYears = "SELECT DISTINCT Nen FROM Items ORDER BY Nen";
 
@@ -77,15 +88,14 @@ const std::string kSelectYearSums = [] {
 // The balance rule's two sums per month. Over every entry SQLite reads them
 // from the index by year alone; a condition on the asset would make it visit
 // the table for each entry, ten times slower on a big book.
-const std::string kSelectMonthChanges =
-    "SELECT Nen, Tuki, coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0), count(*) FROM Items"
-    " GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+const std::string kSelectMonthChanges = "SELECT Nen, Tuki, " + balance_sums_columns() +
+                                        ", count(*) FROM Items"
+                                        " GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
 // IS rather than =, so that entries without an asset can be asked for too.
-const std::string kSelectMonthChangesOfAsset =
-    "SELECT Nen, Tuki, coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0), count(*) FROM Items"
-    " WHERE SisanNo IS ? GROUP BY Nen, Tuki ORDER BY Nen, Tuki";
+const std::string kSelectMonthChangesOfAsset = "SELECT Nen, Tuki, " + balance_sums_columns() +
+                                               ", count(*) FROM Items"
+                                               " WHERE SisanNo IS ? GROUP BY Nen, Tuki"
+                                               " ORDER BY Nen, Tuki";
 // Assets named by entries but not in the book (left by other programs), and
 // a missing asset as null; read from the index of assets in a few steps.
 const std::string kSelectAssetsNotInBook =
@@ -99,9 +109,7 @@ std::string max_id_statement(int table_idx) {
 // sum() rather than total(): integer totals, and an error instead of a
 // rounded float when they overflow.
 const std::string kBalanceSums =
-    "SELECT coalesce(sum(CASE WHEN SyubetuNo IN (2, 4) THEN Kingaku END), 0),"
-    " coalesce(sum(CASE WHEN SyubetuNo IN (1, 3) THEN Kingaku END), 0)"
-    " FROM Items WHERE SisanNo = ?";
+    "SELECT " + balance_sums_columns() + " FROM Items WHERE SisanNo = ?";
 
 std::optional<int64_t> balance_from_totals(int64_t syoki, int64_t plus, int64_t minus) {
     int64_t zankin = 0;
@@ -162,6 +170,23 @@ rcdItems items_from_row(sqlite3_stmt* st) {
     r.Kingaku = sqlite3_column_int64(st, 10);
     r.Bikou = text_at(st, 11);
     return r;
+}
+
+void bind_item(RawQuery& q, const rcdItems& r, ItemStatement statement) {
+    const int first = statement == ItemStatement::insert ? 2 : 1;
+    if (statement == ItemStatement::insert) q.bind(1, r.Id);
+    q.bind(first, std::string_view(r.Hizuke));
+    q.bind(first + 1, r.Nen);
+    q.bind(first + 2, r.Tuki);
+    q.bind(first + 3, r.Hi);
+    q.bind(first + 4, r.SisanNo);
+    q.bind(first + 5, r.SyubetuNo);
+    q.bind(first + 6, r.HimokuNo);
+    q.bind(first + 7, r.IdouSisanNo);
+    q.bind(first + 8, r.IdouId);
+    q.bind(first + 9, r.Kingaku);
+    q.bind(first + 10, std::string_view(r.Bikou));
+    if (statement == ItemStatement::update) q.bind(12, r.Id);
 }
 
 }  // namespace store_sql

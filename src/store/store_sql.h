@@ -107,4 +107,9 @@ std::string text_at(sqlite3_stmt* st, int column);
 std::optional<int64_t> int_opt_at(sqlite3_stmt* st, int column);
 rcdItems items_from_row(sqlite3_stmt* st);
 
+// Binds every column of an entry, in the order kInsertItem or kUpdateItem
+// names them. The texts are bound in place: `r` must outlive the next step.
+enum class ItemStatement { insert, update };
+void bind_item(RawQuery& q, const rcdItems& r, ItemStatement statement);
+
 }  // namespace store_sql

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "store/TallendoCommons.h"
 #include "text/text_rules.h"
 
 namespace {
@@ -60,6 +59,19 @@ ParsedAmount parse_amount(std::string_view text) {
     return {Status::ok, negative ? -magnitude : magnitude};
 }
 
+AmountField read_amount_field(std::string_view text, const char* not_a_number_text) {
+    const ParsedAmount parsed = parse_amount(text);
+    switch (parsed.status) {
+        case ParsedAmount::Status::ok:
+            return {parsed.value, nullptr};
+        case ParsedAmount::Status::too_large:
+            return {0, kAmountTooLargeText};
+        case ParsedAmount::Status::not_a_number:
+            break;
+    }
+    return {0, not_a_number_text};
+}
+
 std::string grouped_amount(int64_t amount) {
     // Through the unsigned magnitude, so the most negative amount formats too.
     const uint64_t magnitude = amount < 0 ? 0 - static_cast<uint64_t>(amount) : amount;
@@ -70,8 +82,4 @@ std::string grouped_amount(int64_t amount) {
         out += digits[i];
     }
     return out;
-}
-
-std::string hizuke_text(int nen, int tuki, int hi) {
-    return std::to_string(nen) + "/" + std::to_string(tuki) + "/" + std::to_string(hi);
 }

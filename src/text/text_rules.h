@@ -1,5 +1,5 @@
 // The rules for texts, in one place and without the toolkit: UTF-8 as the
-// book stores it, white space, sheet names, amounts and the entry date. The
+// book stores it, white space, sheet names and amounts. The
 // store, the book's operations and the workbook layer use them directly; the
 // windows through thin wxString adapters (ui_support/wx_text.h).
 #pragma once
@@ -67,7 +67,11 @@ class SheetNames {
 // that differs from every name in `existing`.
 std::string make_sheet_name(const std::string& requested, const std::vector<std::string>& existing);
 
-// ---------------------------------------------------------------- amounts and dates
+// ---------------------------------------------------------------- amounts
+
+// The largest amount of one entry or opening amount, either way: fifteen
+// digits, so that balances of any household stay far inside 64 bits.
+inline constexpr int64_t max_kingaku = 999'999'999'999'999;
 
 // A whole number in base 10 as the amount fields accept it: white space
 // around it, an optional ASCII sign, decimal digits of any script, single
@@ -83,8 +87,14 @@ ParsedAmount parse_amount(std::string_view text);
 inline constexpr const char* kAmountTooLargeText =
     "金額が大きすぎます。15桁（999,999,999,999,999）までで入力してください。";
 
+// An amount field read by parse_amount: its value, or the text that refuses
+// it. Each field words what is no number its own way; too many digits are
+// told alike everywhere (kAmountTooLargeText).
+struct AmountField {
+    int64_t value = 0;
+    const char* refusal = nullptr;  // none when the value stands
+};
+AmountField read_amount_field(std::string_view text, const char* not_a_number_text);
+
 // "1,234,567", "-1,234": a comma between groups of three digits.
 std::string grouped_amount(int64_t amount);
-
-// The date text an entry is stored with: 2021/7/9.
-std::string hizuke_text(int nen, int tuki, int hi);

@@ -1,5 +1,6 @@
 // The rows of the preview: their cells as the virtual list asks for them,
 // their ticks, and the booking of the chosen row or of all rows of its note.
+#include "text/entry_date.h"
 #include "text/text_rules.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/wx_text.h"

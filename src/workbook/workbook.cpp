@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "text/entry_date.h"
 #include "text/text_rules.h"
 #include "workbook/app_properties.h"
 #include "workbook/chart_parts.h"
@@ -39,11 +40,9 @@ int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// The years a spreadsheet's date serials reach.
 bool valid_date(int year, int month, int day) {
-    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+    return year >= 1900 && year <= 9999 && is_calendar_date(year, month, day);
 }
 
 // The sheet's XML, made while the package is written.

@@ -13,6 +13,7 @@
 #include "book_rows.h"
 #include "fake_store_ui.h"
 #include "store/TallendoSQL.h"
+#include "store_test_book.h"
 #include "temp_book.h"
 
 namespace {
@@ -377,6 +378,27 @@ TEST_F(EntryEditTest, AnEntryChangedSinceItWasListedIsRefusedBeforeTheQuestion) 
     EXPECT_THROW(confirm_entry_deletion(*store, std::get<EntryWrite>(checked)), EntryChanged);
     EXPECT_THAT(ui.questions, IsEmpty());
     EXPECT_EQ(book.count("SELECT count(*) FROM Items"), 3);
+}
+
+// Another program deleted what the entry is to be booked to after the lists
+// were read.
+TEST(OtherConnections, AnEntryForAnAssetOrSubcategoryThatIsGoneIsRefused) {
+    const std::vector<std::pair<const char*, rcdItemsEdit>> cases = {
+        {"DELETE FROM Sisan WHERE Id = 1", entry_edit(1, kind_sisyutu, 12, 500)},
+        {"DELETE FROM Himoku WHERE Id = 12", entry_edit(1, kind_sisyutu, 12, 500)},
+        {"DELETE FROM Sisan WHERE Id = 6", transfer_edit(1, kind_idou_sisyutu, 6, 500)},
+    };
+    for (const auto& [removal, item] : cases) {
+        SCOPED_TRACE(removal);
+        StoreOnBook s;
+        {
+            TallendoSQL::Action action(*s.store);
+            EXPECT_NO_THROW(ensure_entry_targets_exist(*s.store, item));
+        }
+        s.book.exec(removal);  // by another program, after the store read its caches
+        TallendoSQL::Action action(*s.store);
+        EXPECT_THROW(ensure_entry_targets_exist(*s.store, item), EntryChanged);
+    }
 }
 
 }  // namespace

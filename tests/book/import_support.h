@@ -10,6 +10,7 @@
 #include "book/import/import_format.h"
 #include "book/import/preview_rows.h"
 #include "book/import/statement_file.h"
+#include "text/entry_date.h"
 #include "text/text_rules.h"
 
 namespace csv_import {

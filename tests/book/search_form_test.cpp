@@ -168,11 +168,11 @@ TEST(SearchForm, MakesCriteriaOfWhatItAccepts) {
 }
 
 TEST(SearchForm, NamesTheKindsAsTheEntryFormDoes) {
-    EXPECT_STREQ(search_kind_name(kind_sisyutu), "支出");
-    EXPECT_STREQ(search_kind_name(kind_syuunyuu), "収入");
-    EXPECT_STREQ(search_kind_name(kind_idou_sisyutu), "移動出金");
-    EXPECT_STREQ(search_kind_name(kind_idou_syuunyuu), "移動入金");
-    EXPECT_STREQ(search_kind_name(9), "");
+    EXPECT_STREQ(kind_list_name(kind_sisyutu), "支出");
+    EXPECT_STREQ(kind_list_name(kind_syuunyuu), "収入");
+    EXPECT_STREQ(kind_list_name(kind_idou_sisyutu), "移動出金");
+    EXPECT_STREQ(kind_list_name(kind_idou_syuunyuu), "移動入金");
+    EXPECT_STREQ(kind_list_name(9), "");
 }
 
 }  // namespace

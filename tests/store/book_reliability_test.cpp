@@ -289,25 +289,6 @@ TEST(OtherConnections, AListThatDiffersFromTheBookIsReadAgainAfterTheRefusal) {
     EXPECT_NO_THROW(s.store->ensure_entry_unchanged(s.store->ItemsTblValues.at(0)));
 }
 
-TEST(OtherConnections, AnEntryForAnAssetOrSubcategoryThatIsGoneIsRefused) {
-    const std::vector<std::pair<const char*, rcdItemsEdit>> cases = {
-        {"DELETE FROM Sisan WHERE Id = 1", entry_edit(1, kind_sisyutu, 12, 500)},
-        {"DELETE FROM Himoku WHERE Id = 12", entry_edit(1, kind_sisyutu, 12, 500)},
-        {"DELETE FROM Sisan WHERE Id = 6", transfer_edit(1, kind_idou_sisyutu, 6, 500)},
-    };
-    for (const auto& [removal, item] : cases) {
-        SCOPED_TRACE(removal);
-        StoreOnBook s;
-        {
-            TallendoSQL::Action action(*s.store);
-            EXPECT_NO_THROW(s.store->ensure_entry_targets_exist(item));
-        }
-        s.book.exec(removal);  // by another program, after the store read its caches
-        TallendoSQL::Action action(*s.store);
-        EXPECT_THROW(s.store->ensure_entry_targets_exist(item), EntryChanged);
-    }
-}
-
 TEST(ActionReads, AListReadInsideAnActionFollowsItsCommitOrRollback) {
     StoreOnBook s;
     for (const bool commit : {true, false}) {

@@ -4,9 +4,13 @@
 #include <map>
 #include <set>
 
+#include "book/entry_targets.h"
+#include "book/last_used.h"
 #include "store/TallendoSQL.h"
 #include "store/store_errors.h"
+#include "text/entry_date.h"
 #include "text/text_rules.h"
+#include "text/transfer_pair.h"
 
 namespace csv_import {
 namespace {
@@ -33,33 +37,31 @@ std::vector<PreviewRow*> rows_to_write(std::vector<PreviewRow>& rows) {
 // Refuses the whole import when something a row is booked to is gone.
 void ensure_targets_exist(TallendoSQL& store, int64_t sisan_id,
                           const std::vector<PreviewRow*>& rows) {
-    if (!store.sisan_exists(sisan_id)) {
-        throw ActionRefused(
-            "取り込み先の資産は、ほかのプログラムで削除されていました。"
-            "何も書き込んでいません。",
-            kTargetsCaption);
-    }
-    std::set<int64_t> subcategories;
-    std::set<int64_t> assets;
+    EntryTargets targets{sisan_id, {}, {}};
     for (const PreviewRow* row : rows) {
-        (row->booking.is_transfer() ? assets : subcategories).insert(row->booking.id);
+        (row->booking.is_transfer() ? targets.counterpart_assets : targets.subcategories)
+            .insert(row->booking.id);
     }
-    for (int64_t id : subcategories) {
-        if (!store.koumoku_exists(id)) {
+    switch (missing_target(store, targets)) {
+        case MissingTarget::none:
+            return;
+        case MissingTarget::asset:
+            throw ActionRefused(
+                "取り込み先の資産は、ほかのプログラムで削除されていました。"
+                "何も書き込んでいません。",
+                kTargetsCaption);
+        case MissingTarget::subcategory:
             throw ActionRefused(
                 "振り分け先の費目が、ほかのプログラムで削除されていました。"
                 "振り分けを選び直してください。何も書き込んでいません。",
                 kTargetsCaption);
-        }
+        case MissingTarget::counterpart_asset:
+            break;
     }
-    for (int64_t id : assets) {
-        if (id == sisan_id || !store.sisan_exists(id)) {
-            throw ActionRefused(
-                "移動先の資産が、ほかのプログラムで削除されていました。"
-                "振り分けを選び直してください。何も書き込んでいません。",
-                kTargetsCaption);
-        }
-    }
+    throw ActionRefused(
+        "移動先の資産が、ほかのプログラムで削除されていました。"
+        "振り分けを選び直してください。何も書き込んでいません。",
+        kTargetsCaption);
 }
 
 // The entries of the rows, numbered from `next_id`; the assets they touch.
@@ -88,17 +90,10 @@ std::vector<rcdItems> entries_of(const std::vector<PreviewRow*>& rows, int64_t s
         // The linked pair, as the entry form writes a transfer: this asset's
         // half first, the other asset's under the next Id.
         const int64_t other = row->booking.id;
-        e.Id = id;
         e.IdouSisanNo = other;
-        e.IdouId = id + 1;
-        rcdItems partner = e;
-        partner.Id = id + 1;
-        partner.SisanNo = other;
-        partner.SyubetuNo = partner_kind(e.SyubetuNo);
-        partner.IdouSisanNo = sisan_id;
-        partner.IdouId = id;
+        auto [half, partner] = make_transfer_pair(std::move(e), id, id + 1);
         id += 2;
-        out.push_back(std::move(e));
+        out.push_back(std::move(half));
         out.push_back(std::move(partner));
         if (std::find(affected.begin(), affected.end(), other) == affected.end()) {
             affected.push_back(other);
@@ -117,12 +112,8 @@ void remember_last_used(TallendoSQL& store, const std::vector<PreviewRow*>& rows
         if (seen == nullptr || row->date_number() >= seen->date_number()) seen = row;
     }
     for (const auto& [himoku, row] : latest) {
-        const rcdLastItems last{himoku, row->date_number(), row->kingaku, row->bikou};
-        if (store.select_lastitem(himoku)) {
-            store.update_lastitem(last);
-        } else {
-            store.insert_lastItem(last);
-        }
+        remember_last_used(store,
+                           rcdLastItems{himoku, row->date_number(), row->kingaku, row->bikou});
     }
 }
 

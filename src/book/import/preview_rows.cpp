@@ -278,7 +278,7 @@ void mark_duplicates(TallendoSQL& store, int64_t sisan_id, std::vector<PreviewRo
     int64_t last = 0;
     if (!count.date_range(first, last)) return;
     store.visit_entry_keys_of_asset(sisan_id, first, last, [&](const TallendoSQL::EntryKey& e) {
-        count.add_book_entry(e.Nen * 10000 + e.Tuki * 100 + e.Hi, e.SyubetuNo, e.Kingaku, e.Bikou);
+        count.add_book_entry(date_number(e.Nen, e.Tuki, e.Hi), e.SyubetuNo, e.Kingaku, e.Bikou);
     });
     count.mark(rows);
 }

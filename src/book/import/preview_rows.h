@@ -13,6 +13,7 @@
 
 #include "book/import/import_format.h"
 #include "store/TallendoCommons.h"
+#include "text/entry_date.h"
 
 class TallendoSQL;
 
@@ -65,7 +66,7 @@ struct PreviewRow {
         if (!booking.is_transfer()) return kind;
         return kind == kind_sisyutu ? kind_idou_sisyutu : kind_idou_syuunyuu;
     }
-    int64_t date_number() const { return int64_t{nen} * 10000 + tuki * 100 + hi; }
+    int64_t date_number() const { return ::date_number(nen, tuki, hi); }
     // What the balance of the asset gains from the row (negative: it loses).
     int64_t effect() const { return kind == kind_syuunyuu ? kingaku : -kingaku; }
 };

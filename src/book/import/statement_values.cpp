@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "book/import/width_fold.h"
+#include "text/entry_date.h"
 #include "text/text_rules.h"
 
 namespace csv_import {
@@ -15,17 +16,8 @@ bool is_digit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
 
-bool is_leap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int days_in_month(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : days[m - 1];
-}
-
 Date checked(int y, int m, int d) {
-    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m)) return {};
+    if (y < 1000 || y > 9999 || !is_calendar_date(y, m, d)) return {};
     return {Date::Status::ok, y, m, d};
 }
 
@@ -171,7 +163,8 @@ std::optional<Date> plain_date(std::string_view t) {
         }
     }
     if (part == 0 && widths[0] == 8) {
-        return checked(parts[0] / 10000, parts[0] / 100 % 100, parts[0] % 100);
+        const DateParts p = date_of_number(parts[0]);
+        return checked(static_cast<int>(p.nen), static_cast<int>(p.tuki), static_cast<int>(p.hi));
     }
     if (part != 2 || widths[0] != 4 || widths[1] > 2 || widths[2] == 0 || widths[2] > 2) {
         return std::nullopt;
