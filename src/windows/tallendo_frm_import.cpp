@@ -18,7 +18,7 @@ const char* const kCaption = "CSVの取り込み";
 }  // namespace
 
 TallendofrmImport::TallendofrmImport(wxWindow* parent, BookWindowHost& host)
-    : frmImport(parent), pobj(&host), import_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main), import_tallendosql(host.book()) {
     const char* const headings[] = {"取込", "行", "日付", "種別", "金額", "摘要", "計上先", "状態"};
     const int widths[] = {44, 44, 96, 52, 96, 220, 200, 640};
     for (int c = 0; c < 8; ++c) {
@@ -229,10 +229,4 @@ void TallendofrmImport::show_new_notices() {
 
 void TallendofrmImport::btn_import_closeOnButtonClick(wxCommandEvent& /*event*/) {
     Close();
-}
-
-void TallendofrmImport::frmImportOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
-    event.Skip();
 }

@@ -14,7 +14,7 @@ wxString number(int64_t n) {
 }  // namespace
 
 TallendofrmReportBalance::TallendofrmReportBalance(wxWindow* parent, BookWindowHost& host)
-    : frmReportBalance(parent), pobj(&host), balance_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::reads_only), balance_tallendosql(host.book()) {
     init();
 }
 
@@ -83,10 +83,4 @@ void TallendofrmReportBalance::btn_export2excelOnButtonClick(wxCommandEvent& /*e
     // A blank name is not refused: the workbook gives the sheet a name.
     export_report_sheet(txt_sheet_name->GetValue().utf8_string(), BlankSheetName::named_by_workbook,
                         yearly_sheet(*drawn_grid_));
-}
-
-void TallendofrmReportBalance::frmReportBalanceOnClose(wxCloseEvent& event) {
-    // This window only reads: the main window needs no refresh.
-    pobj->secondary_closed();
-    event.Skip();
 }

@@ -8,9 +8,9 @@
 
 #include "book/yearly_report.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmReportBalance : public frmReportBalance {
+class TallendofrmReportBalance : public SecondaryWindow<frmReportBalance> {
   public:
     TallendofrmReportBalance(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmReportBalance() override = default;
@@ -19,11 +19,9 @@ class TallendofrmReportBalance : public frmReportBalance {
     void draw_report_balance(const wxString& nen_s, YearlyGrid grid);
 
   protected:
-    void frmReportBalanceOnClose(wxCloseEvent& event) override;
     void cmb_nendo4reportOnCombobox(wxCommandEvent& event) override;
     void btn_export2excelOnButtonClick(wxCommandEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& balance_tallendosql;
 
   private:

@@ -12,7 +12,7 @@
 #include "windows/report_export_ui.h"
 
 TallendofrmReportChart::TallendofrmReportChart(wxWindow* parent, BookWindowHost& host)
-    : frmReportChart(parent), pobj(&host), chart_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::reads_only), chart_tallendosql(host.book()) {
     fill_choices();
     read_figures(read_chart_choice());
     show_chart();
@@ -201,10 +201,4 @@ void TallendofrmReportChart::pnl_chartOnLeftUp(wxMouseEvent& event) {
     if (!expenses_ || opened_category_ || spot < 0 || spot >= picture_.clickable_bars) return;
     opened_category_ = static_cast<size_t>(picture_.spots[static_cast<size_t>(spot)].item);
     show_chart();
-}
-
-void TallendofrmReportChart::frmReportChartOnClose(wxCloseEvent& event) {
-    // This window only reads: the main window needs no refresh.
-    pobj->secondary_closed();
-    event.Skip();
 }

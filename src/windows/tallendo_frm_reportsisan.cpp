@@ -15,7 +15,7 @@ ReportDay report_day() {
 }  // namespace
 
 TallendofrmReportSisan::TallendofrmReportSisan(wxWindow* parent, BookWindowHost& host)
-    : frmReportSisan(parent), pobj(&host), report_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main), report_tallendosql(host.book()) {
     txt_sheet_name->Disable();
     btn_export_sisansheet->Disable();
     ltbl_report_sisan->InsertColumn(0, u8("    レポート対象の資産名"), wxLIST_FORMAT_LEFT, 220);
@@ -78,10 +78,4 @@ ExportOutcome TallendofrmReportSisan::report_selected_asset() {
     if (!sisan) return ExportOutcome{};
     return export_report_sheet(typed_sheet_name(), BlankSheetName::refused,
                                ledger_sheet(report_tallendosql, *sisan, report_day()));
-}
-
-void TallendofrmReportSisan::frmReportSisanOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
-    event.Skip();
 }

@@ -16,7 +16,7 @@ const char* const kNoAssetSelected =
 }  // namespace
 
 TallendofrmSetSisan::TallendofrmSetSisan(wxWindow* parent, BookWindowHost& host)
-    : frmSetSisan(parent), pobj(&host), sisan_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main), sisan_tallendosql(host.book()) {
     ltbl_sisan->InsertColumn(0, "no", wxLIST_FORMAT_CENTRE, 0);
     ltbl_sisan->InsertColumn(1, "Id", wxLIST_FORMAT_CENTRE, 0);
     ltbl_sisan->InsertColumn(2, u8("\u3000\u3000名称"), wxLIST_FORMAT_CENTRE, 300);
@@ -54,8 +54,7 @@ void TallendofrmSetSisan::ltbl_sisanOnListItemSelected(wxListEvent& /*event*/) {
     selected_sisan_row_no = static_cast<int>(*at);
     selected_sisan = listed_assets_[*at];
     txt_setsisan_name->ChangeValue(to_wx(selected_sisan->Namae));
-    txt_setsisan_kingaku->ChangeValue(
-        wxString::Format("%lld", static_cast<long long>(selected_sisan->SyokiKingaku)));
+    txt_setsisan_kingaku->ChangeValue(amount_field_text(selected_sisan->SyokiKingaku));
 }
 
 void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
@@ -79,18 +78,11 @@ void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
 }
 
 std::optional<int64_t> TallendofrmSetSisan::check_kingaku() {
-    const ParsedAmount parsed = parse_amount(txt_setsisan_kingaku->GetValue());
-    switch (parsed.status) {
-        case ParsedAmount::Status::ok:
-            return parsed.value;
-        case ParsedAmount::Status::too_large:
-            // In the window's own order: the explanation, then the field.
-            notice(kAmountTooLargeText, "初期金額の欄");
-            return std::nullopt;
-        case ParsedAmount::Status::not_a_number:
-            break;
-    }
-    notice("数字だけを入力してください。", "初期金額の欄");
+    const AmountField amount =
+        read_amount_field(txt_setsisan_kingaku->GetValue(), "数字だけを入力してください。");
+    if (amount.refusal == nullptr) return amount.value;
+    // In the window's own order: the explanation, then the field.
+    notice(amount.refusal, "初期金額の欄");
     return std::nullopt;
 }
 
@@ -136,9 +128,3 @@ void TallendofrmSetSisan::btn_setsisan_okOnButtonClick(wxCommandEvent& /*event*/
 }
 
 void TallendofrmSetSisan::btn_setsisan_cancelOnButtonClick(wxCommandEvent& /*event*/) {}
-
-void TallendofrmSetSisan::frmSetSisanOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
-    event.Skip();
-}

@@ -8,9 +8,9 @@
 
 #include "book/asset_balances.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmSetSisan : public frmSetSisan {
+class TallendofrmSetSisan : public SecondaryWindow<frmSetSisan> {
   public:
     TallendofrmSetSisan(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmSetSisan() override = default;
@@ -20,13 +20,11 @@ class TallendofrmSetSisan : public frmSetSisan {
     std::optional<int64_t> check_kingaku();
 
   protected:
-    void frmSetSisanOnClose(wxCloseEvent& event) override;
     void ltbl_sisanOnListItemSelected(wxListEvent& event) override;
     void rbb_setsisanOnRadioBox(wxCommandEvent& event) override;
     void btn_setsisan_okOnButtonClick(wxCommandEvent& event) override;
     void btn_setsisan_cancelOnButtonClick(wxCommandEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& sisan_tallendosql;
     int selected_sisan_row_no = -1;
     std::optional<rcdSisan> selected_sisan;

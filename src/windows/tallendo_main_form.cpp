@@ -14,6 +14,7 @@
 #include "book/last_used.h"
 #include "store/TallendoSQL.h"
 #include "store/book_backup.h"
+#include "text/entry_date.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
 #include "ui_support/kind_choice.h"
@@ -252,9 +253,7 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     selectedItemRowNoInTbl = static_cast<int>(*at);
     const rcdItems e = *drawn_item(selectedItemRowNoInTbl);
 
-    if (e.SyubetuNo >= kind_sisyutu && e.SyubetuNo <= kind_idou_syuunyuu) {
-        rbtnBtype->SetSelection(choice_of_kind(e.SyubetuNo));
-    }
+    if (is_entry_kind(e.SyubetuNo)) rbtnBtype->SetSelection(choice_of_kind(e.SyubetuNo));
     set_cmbhimoku();
     // An entry whose subcategory or counterpart is gone leaves the combo
     // without a choice, so the form cannot quietly book it elsewhere.
@@ -265,14 +264,12 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     show_combo_choice(it == cmbHimokuItems.end() ? wxNOT_FOUND
                                                  : static_cast<int>(it - cmbHimokuItems.begin()));
 
-    if (e.Tuki >= 1 && e.Tuki <= 12 && e.Hi >= 1 &&
-        e.Hi <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(e.Tuki - 1),
-                                            static_cast<int>(e.Nen))) {
+    if (is_calendar_date(e.Nen, e.Tuki, e.Hi)) {
         cldData->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(e.Hi),
                                     static_cast<wxDateTime::Month>(e.Tuki - 1),
                                     static_cast<int>(e.Nen)));
     }
-    txtKingaku->ChangeValue(wxString::Format("%lld", static_cast<long long>(e.Kingaku)));
+    txtKingaku->ChangeValue(amount_field_text(e.Kingaku));
     txtBikou->ChangeValue(to_wx(e.Bikou));
     // What the field really shows: it may hold less than the note.
     loaded_note_ = LoadedNote{txtBikou->GetValue(), e.Bikou};
@@ -347,7 +344,7 @@ void TallendoForm::cmbHimokuOnCombobox(wxCommandEvent& /*event*/) {
         txtKingaku->ChangeValue(wxEmptyString);
         txtBikou->ChangeValue(wxEmptyString);
     } else {
-        txtKingaku->ChangeValue(wxString::Format("%lld", static_cast<long long>(last->Kingaku)));
+        txtKingaku->ChangeValue(amount_field_text(last->Kingaku));
         txtBikou->ChangeValue(to_wx(last->Bikou));
     }
 }
@@ -414,19 +411,6 @@ void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}
 
 // ---------------------------------------------------------------- secondary windows
 
-template <class Window>
-void TallendoForm::open_secondary() {
-    Disable();
-    try {
-        auto* window = new Window(this, *this);
-        window->Show();
-    } catch (const ActionRefused& refused) {
-        // No window exists whose close would give the main window back.
-        Enable();
-        show_refusal(refused);
-    }
-}
-
 void TallendoForm::book_changed() {
     try {
         init_table();
@@ -438,31 +422,31 @@ void TallendoForm::book_changed() {
 }
 
 void TallendoForm::mnuSearchOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmSearch>();
+    open_secondary_window<TallendofrmSearch>(*this, *this);
 }
 
 void TallendoForm::mnuImportOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmImport>();
+    open_secondary_window<TallendofrmImport>(*this, *this);
 }
 
 void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmSetSisan>();
+    open_secondary_window<TallendofrmSetSisan>(*this, *this);
 }
 
 void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmHimoku>();
+    open_secondary_window<TallendofrmHimoku>(*this, *this);
 }
 
 void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmReportSisan>();
+    open_secondary_window<TallendofrmReportSisan>(*this, *this);
 }
 
 void TallendoForm::mnuReportBalanceOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmReportBalance>();
+    open_secondary_window<TallendofrmReportBalance>(*this, *this);
 }
 
 void TallendoForm::mnuReportChartOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmReportChart>();
+    open_secondary_window<TallendofrmReportChart>(*this, *this);
 }
 
 // ---------------------------------------------------------------- about box

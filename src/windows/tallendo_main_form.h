@@ -113,11 +113,6 @@ class TallendoForm : public frmMain, public BookWindowHost {
     bool write_checked_entry(const EntryWrite& w);
     void redraw_after_write();
 
-    // The main window takes no input while a secondary window is open; the
-    // secondary window's close gives it back.
-    template <class Window>
-    void open_secondary();
-
     // The note of the selected entry as loaded into the note field: while the
     // field still shows it, an edit keeps the stored note byte for byte (the
     // one-line field cannot hold every note a book may have).
