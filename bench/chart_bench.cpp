@@ -26,6 +26,7 @@
 
 #include "bench_timing.h"
 #include "book/chart_sheets.h"
+#include "store/TallendoSQL.h"
 #include "store/book_files.h"
 #include "store/store_sql.h"
 #include "ui_support/program_setup.h"
@@ -171,7 +172,7 @@ int run(int runs) {
         auto t0 = Clock::now();
         step_all(db, store_sql::kSelectMonthChanges);
         const double hb = ms_since(t0);
-        const AssetHistory figures = read_asset_history(main_form->tallendosql, std::nullopt);
+        const AssetHistory figures = read_asset_history(*main_form->tallendosql, std::nullopt);
         const double e = export_into_fresh_workbook(asset_history_sheet(figures));
         const double eb = export_into_fresh_workbook(cells_only(figures));
         if (i == 0) continue;  // the warm-up

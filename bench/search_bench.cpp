@@ -41,6 +41,7 @@
 #include "book/search_worker.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "forms/virtual_report_list.h"
+#include "store/TallendoSQL.h"
 #include "text/text_rules.h"
 #include "ui_support/program_setup.h"
 #include "windows/tallendo_main_form.h"
@@ -351,7 +352,7 @@ int run_memory() {
     auto* f = new MemoryForm(nullptr);
     f->Show();
     settle();
-    const auto& assets = f->tallendosql.SisanTblValues;
+    const auto& assets = f->tallendosql->SisanTblValues;
     long row = 0;
     for (size_t i = 0; i < assets.size(); ++i) {
         if (assets[i].Id == big) row = static_cast<long>(i);
@@ -360,7 +361,7 @@ int run_memory() {
     settle();
     const double listed_mb = status_kib("VmHWM:") / 1024.0;
     std::printf("peak resident memory: %.1f MB with the main window and %zu entries listed\n",
-                listed_mb, f->tallendosql.ItemsTblValues.size());
+                listed_mb, f->tallendosql->ItemsTblValues.size());
 
     std::mutex m;
     std::condition_variable cv;

@@ -36,6 +36,7 @@
 #include "bench_support.h"
 #include "book/asset_ops.h"
 #include "forms/TallendoFormWithWXFB.h"
+#include "store/TallendoSQL.h"
 #include "store/book_backup.h"
 #include "store/store_sql.h"
 #include "ui_support/program_setup.h"
@@ -315,7 +316,7 @@ int64_t biggest_asset(Plain& p) {
 }
 
 long row_of_asset(BenchForm& f, int64_t id) {
-    const auto& assets = f.tallendosql.SisanTblValues;
+    const auto& assets = f.tallendosql->SisanTblValues;
     for (size_t i = 0; i < assets.size(); ++i) {
         if (assets[i].Id == id) return static_cast<long>(i);
     }
@@ -340,7 +341,7 @@ int run_memory() {
     std::printf(
         "peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed"
         " (goal < 150 MB: %s)\n",
-        before / 1024.0, peak_mb, f->tallendosql.ItemsTblValues.size(),
+        before / 1024.0, peak_mb, f->tallendosql->ItemsTblValues.size(),
         peak_mb < 150 ? "met" : "missed");
     std::filesystem::remove("Tallendo.xlsx");
     create_empty_workbook("Tallendo.xlsx");
@@ -355,7 +356,7 @@ int run_memory() {
     // The biggest deletion holds every page it changes until its commit.
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const double before_delete_mb = status_kib("VmRSS:") / 1024.0;
-    delete_asset(f->tallendosql, big);
+    delete_asset(*f->tallendosql, big);
     const double delete_mb = peak_rss_kib() / 1024.0;
     std::printf(
         "peak resident memory while the biggest asset is deleted: %.1f MB, from %.1f MB "
@@ -396,10 +397,10 @@ void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
         auto* main_form = new BenchForm(nullptr);
         main_form->Show();
         settle();
-        const rcdSisan sisan = main_form->tallendosql.SisanTblDict.at(
+        const rcdSisan sisan = main_form->tallendosql->SisanTblDict.at(
             big);  // a copy: closing the report window reads the assets again
         std::vector<rcdItems> ledger;
-        main_form->tallendosql.visit_items_of_asset(
+        main_form->tallendosql->visit_items_of_asset(
             big, sisan.Namae, [&](const rcdItems& e) { ledger.push_back(e); });
         Series copies;
         Series added;  // the export into five sheets less the one into none, per run
@@ -435,7 +436,7 @@ void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
                 int64_t running = sisan.SyokiKingaku;
                 lxw_row_t row = 3;
                 for (const rcdItems& e : ledger) {
-                    const auto& names = main_form->tallendosql.HimokuTblDict;
+                    const auto& names = main_form->tallendosql->HimokuTblDict;
                     const auto h = e.HimokuNo ? names.find(*e.HimokuNo) : names.end();
                     const std::string label =
                         h == names.end() ? std::string("???") : h->second.Namae;
@@ -576,7 +577,7 @@ int run_all(int runs) {
                 r.bound.v.push_back(b);
             }
         }
-        r.name += " (" + std::to_string(f->tallendosql.ItemsTblValues.size()) + " entries)";
+        r.name += " (" + std::to_string(f->tallendosql->ItemsTblValues.size()) + " entries)";
         rows.push_back(r);
     }
 
@@ -638,7 +639,7 @@ int run_all(int runs) {
               "DELETE 2 + INSERT 2 rows in a transaction", "", ""};
         for (int i = 0; i <= runs; ++i) {
             // The last transfer half in the list, so each run edits a fresh one.
-            const auto& items = f->tallendosql.ItemsTblValues;
+            const auto& items = f->tallendosql->ItemsTblValues;
             long row = -1;
             for (long k = static_cast<long>(items.size()) - 1; k >= 0; --k) {
                 if (is_transfer_kind(items[k].SyubetuNo)) {
@@ -764,7 +765,7 @@ int run_all(int runs) {
             wxTEST_DIALOG(send(w->btn_setsisan_ok, wxEVT_BUTTON),
                           wxExpectModal<wxMessageDialog>(wxYES));
             const double a = ms_since(t0);
-            const bool deleted = main_form->tallendosql.SisanTblDict.count(big) == 0;
+            const bool deleted = main_form->tallendosql->SisanTblDict.count(big) == 0;
             w->Close();
             main_form->Destroy();
             settle();

@@ -1,5 +1,6 @@
 #include "book/asset_report.h"
 
+#include "book/asset_ledger.h"
 #include "book/entry_label.h"
 #include "store/TallendoSQL.h"
 #include "workbook/workbook.h"
@@ -48,17 +49,6 @@ void write_ledger(Workbook& workbook, TallendoSQL& store, const rcdSisan& sisan,
 
 }  // namespace
 
-AssetBalances asset_balances(const TallendoSQL& store) {
-    AssetBalances b;
-    b.assets = store.SisanTblValues;
-    // Wrapping, like every total the program draws: balances written by
-    // other means must still give a total.
-    for (const rcdSisan& s : b.assets) {
-        b.total = wrapping_balance_after(b.total, kind_syuunyuu, s.Zankin);
-    }
-    return b;
-}
-
 ReportSheet all_assets_sheet(const AssetBalances& balances, ReportDay today) {
     return {true,
             [balances, today](Workbook& workbook) { write_all_assets(workbook, balances, today); }};
@@ -66,12 +56,10 @@ ReportSheet all_assets_sheet(const AssetBalances& balances, ReportDay today) {
 
 void visit_ledger(TallendoSQL& store, const rcdSisan& sisan,
                   const std::function<void(const LedgerRow&)>& visit) {
-    int64_t balance = sisan.SyokiKingaku;
+    RunningBalance balance(sisan.SyokiKingaku);
     store.visit_items_of_asset(sisan.Id, sisan.Namae, [&](const rcdItems& e) {
-        // Wrapping: a ledger written by other means is reported whatever it holds.
-        balance = wrapping_balance_after(balance, e.SyubetuNo, e.Kingaku);
         visit(LedgerRow{e.Nen, e.Tuki, e.Hi, entry_label(store, e), e.Kingaku,
-                        adds_to_balance(e.SyubetuNo), balance});
+                        adds_to_balance(e.SyubetuNo), balance.after(e)});
     });
 }
 

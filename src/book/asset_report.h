@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "book/asset_balances.h"
 #include "book/report_export.h"
 #include "store/TallendoCommons.h"
 
@@ -19,13 +20,6 @@ struct ReportDay {
     int day = 0;
 };
 
-// Every asset's balance as the store last read it (not recomputed here), in
-// the store's order, and their total.
-struct AssetBalances {
-    std::vector<rcdSisan> assets;
-    int64_t total = 0;
-};
-AssetBalances asset_balances(const TallendoSQL& store);
 ReportSheet all_assets_sheet(const AssetBalances& balances, ReportDay today);
 
 // One entry of the ledger as its sheet row shows it.

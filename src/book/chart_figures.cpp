@@ -42,12 +42,6 @@ void add_subcategory(CategorySpending& category, const YearlyRow& row, size_t co
 
 }  // namespace
 
-YearlyGrid read_yearly_grid(TallendoSQL& store, int64_t year) {
-    const auto [sisyutu_names, syuunyuu_names] = store.read_himoku_id_namae();
-    const auto [sisyutu, syuunyuu] = store.read_items_sum_kingaku_of_nen(std::to_string(year));
-    return yearly_grid({syuunyuu_names, syuunyuu}, {sisyutu_names, sisyutu});
-}
-
 MonthlyBalance monthly_balance(const YearlyGrid& grid, int64_t year) {
     MonthlyBalance out;
     out.year = year;

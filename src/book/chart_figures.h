@@ -13,9 +13,6 @@
 
 class TallendoSQL;
 
-// The grid of the yearly report for `year`, read as the report reads it.
-YearlyGrid read_yearly_grid(TallendoSQL& store, int64_t year);
-
 // 月別の収支: the income, expense and net of each month of one year.
 struct MonthlyBalance {
     int64_t year = 0;

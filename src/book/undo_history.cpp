@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "store/TallendoSQL.h"
 #include "store/change_session.h"
 
 namespace {
@@ -16,9 +17,23 @@ std::string command_text(const char* command, const std::string& label) {
 
 }  // namespace
 
+class UndoHistory::Recorder : public TallendoSQL::ChangeRecorder {
+  public:
+    explicit Recorder(UndoHistory& history) : history_(history) {}
+    void committed(const std::string& label, std::string changeset) override {
+        history_.committed(label, std::move(changeset));
+    }
+
+  private:
+    UndoHistory& history_;
+};
+
 UndoHistory::UndoHistory(TallendoSQL& store, size_t max_steps, size_t max_bytes)
-    : store_(store), max_steps_(max_steps), max_bytes_(max_bytes) {
-    store_.set_change_recorder(this);
+    : store_(store),
+      recorder_(std::make_unique<Recorder>(*this)),
+      max_steps_(max_steps),
+      max_bytes_(max_bytes) {
+    store_.set_change_recorder(recorder_.get());
 }
 
 UndoHistory::~UndoHistory() {

@@ -10,12 +10,13 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "store/TallendoSQL.h"
+class TallendoSQL;
 
-class UndoHistory : public TallendoSQL::ChangeRecorder {
+class UndoHistory {
   public:
     static constexpr size_t kMaxSteps = 100;
     static constexpr size_t kMaxBytes = size_t{256} << 20;
@@ -23,11 +24,12 @@ class UndoHistory : public TallendoSQL::ChangeRecorder {
     // Starts recording the store's actions; stops when the history goes.
     explicit UndoHistory(TallendoSQL& store, size_t max_steps = kMaxSteps,
                          size_t max_bytes = kMaxBytes);
-    ~UndoHistory() override;
+    ~UndoHistory();
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
-    void committed(const std::string& label, std::string changeset) override;
+    // What the store hands over when an action commits.
+    void committed(const std::string& label, std::string changeset);
 
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }
@@ -56,7 +58,12 @@ class UndoHistory : public TallendoSQL::ChangeRecorder {
     void drop_oldest_beyond_limits();
     void clear(std::deque<Step>& steps);
 
+    // Hands the store's committed actions to committed(); it lives in the
+    // implementation, so the windows that hold a history never see the store.
+    class Recorder;
+
     TallendoSQL& store_;
+    std::unique_ptr<Recorder> recorder_;
     size_t max_steps_;
     size_t max_bytes_;
     std::deque<Step> undo_;  // latest at the back

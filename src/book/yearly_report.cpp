@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "store/TallendoSQL.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -75,6 +76,16 @@ void write_grid(Workbook& workbook, const YearlyGrid& grid) {
 }
 
 }  // namespace
+
+std::vector<int64_t> entry_years(TallendoSQL& store) {
+    return store.read_nen_from_items();
+}
+
+YearlyGrid read_yearly_grid(TallendoSQL& store, int64_t year) {
+    const auto [sisyutu_names, syuunyuu_names] = store.read_himoku_id_namae();
+    const auto [sisyutu, syuunyuu] = store.read_items_sum_kingaku_of_nen(std::to_string(year));
+    return yearly_grid({syuunyuu_names, syuunyuu}, {sisyutu_names, sisyutu});
+}
 
 YearlyGrid yearly_grid(const YearlyBlock& income, const YearlyBlock& expense) {
     Totals income_total{}, expense_total{}, balance{};

@@ -12,6 +12,8 @@
 #include "book/report_export.h"
 #include "store/TallendoCommons.h"
 
+class TallendoSQL;
+
 enum class YearlyRowKind { blank, category, subcategory, total };
 
 struct YearlyRow {
@@ -39,6 +41,12 @@ struct YearlyBlock {
 
 // The totals count every sum row, whether a block row shows it or not.
 YearlyGrid yearly_grid(const YearlyBlock& income, const YearlyBlock& expense);
+
+// The years that have entries, ascending: the years a report can be made of.
+std::vector<int64_t> entry_years(TallendoSQL& store);
+// The grid of `year` as the book holds it now: the categories and the
+// year's sums read afresh. The yearly report and the charts both draw it.
+YearlyGrid read_yearly_grid(TallendoSQL& store, int64_t year);
 
 // The grid as a sheet: the column labels in row 1, then one row per grid row.
 ReportSheet yearly_sheet(const YearlyGrid& grid);

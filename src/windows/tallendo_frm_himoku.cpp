@@ -7,13 +7,12 @@
 
 namespace {
 
-enum HimokuChoice { h_new = 0, h_delete, h_rename, h_reorder, h_merge, h_none };
-enum KoumokuChoice { k_new = 0, k_delete, k_rename, k_reorder, k_merge, k_none };
-
-const char* const kNoHimokuSelected =
-    "「新規」以外での処理には、まず対象の費目をテーブルで選択しておく必要があります。";
-const char* const kNoKoumokuSelected =
-    "「新規」以外での処理には、まず対象の項目をテーブルで選択しておく必要があります。";
+const CategoryPage::NoSelection kNoHimokuSelected{
+    "「新規」以外での処理には、まず対象の費目をテーブルで選択しておく必要があります。",
+    "費目の選択がありません"};
+const CategoryPage::NoSelection kNoKoumokuSelected{
+    "「新規」以外での処理には、まず対象の項目をテーブルで選択しておく必要があります。",
+    "項目の選択がありません"};
 const char* const kSpaces4 = "\u3000\u3000\u3000\u3000";
 const char* const kSpaces3 = "\u3000\u3000\u3000";
 
@@ -24,7 +23,13 @@ wxString number(int64_t n) {
 }  // namespace
 
 TallendofrmHimoku::TallendofrmHimoku(wxWindow* parent, BookWindowHost& host)
-    : frmSetHimoku(parent), pobj(&host), himoku_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main),
+      himoku_tallendosql(host.book()),
+      himoku_page_(ltbl_himoku, rbb_set_himoku,
+                   {himoku_items, selected_himoku_row_no, selected_himoku}, kNoHimokuSelected),
+      koumoku_page_(ltbl_koumoku, rbb_set_koumoku,
+                    {koumoku_in_himoku, selected_koumoku_row_no, selected_koumoku},
+                    kNoKoumokuSelected) {
     ntbSetHimoku->SetPageText(0, u8("費目の設定"));
     ntbSetHimoku->SetPageText(1, u8("項目の設定"));
     ltbl_himoku->InsertColumn(0, "no", wxLIST_FORMAT_CENTRE, 0);
@@ -46,18 +51,9 @@ TallendofrmHimoku::TallendofrmHimoku(wxWindow* parent, BookWindowHost& host)
 
 // ---------------------------------------------------------------- category page
 
-void TallendofrmHimoku::forget_selected_himoku() {
-    if (selected_himoku_row_no >= 0 && selected_himoku_row_no < ltbl_himoku->GetItemCount()) {
-        ltbl_himoku->SetItemState(selected_himoku_row_no, 0, wxLIST_STATE_SELECTED);
-    }
-    selected_himoku_row_no = -1;
-    selected_himoku.reset();
-}
-
 void TallendofrmHimoku::clear_set_himoku() {
-    forget_selected_himoku();
-    himoku_tallendosql.read_from_himoku();
-    himoku_items = himoku_tallendosql.HimokuHimoku;
+    himoku_page_.forget_selection();
+    himoku_items = CategoryTree::read(himoku_tallendosql).categories();
     draw_ltbl_himoku();
     set_2cmbs_in_sethimoku();
     plt_set_enable(true, true, true, false);
@@ -103,23 +99,23 @@ void TallendofrmHimoku::plt_set_enable(bool p_syubetu, bool p_namae, bool p_hvor
 // Enabling and the run button's label for an operation chosen on the category page.
 void TallendofrmHimoku::set_himoku_operation_controls(int choice) {
     switch (choice) {
-        case h_new:
+        case choice_new:
             plt_set_enable(true, true, true, false, true);
             relabel(btn_set_himoku_ok, u8("「新規」を実行"));
             break;
-        case h_delete:
+        case choice_delete:
             plt_set_enable(false, false, false, false, true);
             relabel(btn_set_himoku_ok, u8("「削除」を実行"));
             break;
-        case h_rename:
+        case choice_rename:
             plt_set_enable(false, true, false, false, true);
             relabel(btn_set_himoku_ok, u8("「名称変更」を実行"));
             break;
-        case h_reorder:
+        case choice_reorder:
             plt_set_enable(false, false, true, false, true);
             relabel(btn_set_himoku_ok, u8("「表示順序変更」を実行"));
             break;
-        case h_merge:
+        case choice_merge:
             plt_set_enable(false, false, false, true, true);
             relabel(btn_set_himoku_ok, u8("「別費目への統合」を実行"));
             break;
@@ -131,41 +127,31 @@ void TallendofrmHimoku::set_himoku_operation_controls(int choice) {
 }
 
 void TallendofrmHimoku::ltbl_himokuOnListItemSelected(wxListEvent& /*event*/) {
-    const long row = ltbl_himoku->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long no = 0;
-    if (row < 0 || !ltbl_himoku->GetItemText(row, 0).ToLong(&no) || no < 1 ||
-        static_cast<size_t>(no) > himoku_items.size()) {
-        selected_himoku_row_no = -1;
-        selected_himoku.reset();
+    if (!himoku_page_.take_selection()) {
         lbl_status->SetLabel(u8(kSpaces4) + u8("新設処理"));
         return;
     }
-    selected_himoku_row_no = static_cast<int>(no - 1);
-    selected_himoku = himoku_items[selected_himoku_row_no];
     txt_himoku_namae->ChangeValue(to_wx(selected_himoku->Namae));
     rbb_set_syubetu->SetSelection(choice_of_kind(selected_himoku->SyubetuNo));
-    rbb_set_himoku->SetSelection(h_none);
+    rbb_set_himoku->SetSelection(choice_none);
     lbl_status->SetLabel(u8(kSpaces4) + u8("費目の処理が指定されていません。"));
-    set_himoku_operation_controls(h_none);
+    set_himoku_operation_controls(choice_none);
 }
 
 void TallendofrmHimoku::rbb_set_himokuOnRadioBox(wxCommandEvent& /*event*/) {
-    const int n = rbb_set_himoku->GetSelection();
-    if (n != h_new && !selected_himoku) {
-        notice(kNoHimokuSelected, "費目の選択がありません");
-        rbb_set_himoku->SetSelection(h_new);
-        return;
-    }
+    const std::optional<int> chosen = himoku_page_.runnable_choice();
+    if (!chosen) return;
+    const int n = *chosen;
     switch (n) {
-        case h_new:
-            forget_selected_himoku();
+        case choice_new:
+            himoku_page_.forget_selection();
             lbl_status->SetLabel(u8(kSpaces4) + u8("新設処理"));
             txt_himoku_namae->ChangeValue(wxEmptyString);
             break;
-        case h_delete:
-        case h_rename:
-        case h_reorder:
-        case h_merge: {
+        case choice_delete:
+        case choice_rename:
+        case choice_reorder:
+        case choice_merge: {
             static const char* const suffixes[] = {"", " \u3000の削除処理", " \u3000の名称変更処理",
                                                    " \u3000の表示順変更処理",
                                                    " \u3000の別費目への変更処理"};
@@ -180,28 +166,23 @@ void TallendofrmHimoku::rbb_set_himokuOnRadioBox(wxCommandEvent& /*event*/) {
 }
 
 void TallendofrmHimoku::btn_set_himoku_okOnButtonClick(wxCommandEvent& /*event*/) {
-    const int n = rbb_set_himoku->GetSelection();
-    if (n == h_new) {
-        set_himoku_sinki_sakusei();
-        return;
-    }
-    if (!selected_himoku) {
-        notice(kNoHimokuSelected, "費目の選択がありません");
-        rbb_set_himoku->SetSelection(h_new);
-        return;
-    }
-    switch (n) {
-        case h_delete:
+    const std::optional<int> n = himoku_page_.runnable_choice();
+    if (!n) return;
+    switch (*n) {
+        case choice_new:
+            set_himoku_sinki_sakusei();
+            break;
+        case choice_delete:
             if (!check_passes([&] { check_deletable_category(selected_himoku->Hno); })) return;
             set_himoku_sakujyo();
             break;
-        case h_rename:
+        case choice_rename:
             set_himoku_meisyou_henkou();
             break;
-        case h_reorder:
+        case choice_reorder:
             set_himoku_hvorder_henkou();
             break;
-        case h_merge:
+        case choice_merge:
             set_himoku_tougou();
             break;
         default:
@@ -303,25 +284,16 @@ void TallendofrmHimoku::set_himoku_tougou() {
 
 // ---------------------------------------------------------------- subcategory page
 
-void TallendofrmHimoku::forget_selected_koumoku() {
-    if (selected_koumoku_row_no >= 0 && selected_koumoku_row_no < ltbl_koumoku->GetItemCount()) {
-        ltbl_koumoku->SetItemState(selected_koumoku_row_no, 0, wxLIST_STATE_SELECTED);
-    }
-    selected_koumoku_row_no = -1;
-    selected_koumoku.reset();
-}
-
 void TallendofrmHimoku::show_current_category_new_status() {
     const rcdHimoku& c = himoku_in_ltbl_himoku_of_koumoku[selected_ltbl_himoku_of_koumoku];
     lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + to_wx(c.Namae) + u8("のなかの項目の新規作成"));
 }
 
 void TallendofrmHimoku::clear_set_koumoku() {
-    forget_selected_koumoku();
-    himoku_tallendosql.read_from_himoku();
-    himoku_in_ltbl_himoku_of_koumoku = himoku_tallendosql.HimokuHimoku;
+    koumoku_page_.forget_selection();
+    himoku_in_ltbl_himoku_of_koumoku = CategoryTree::read(himoku_tallendosql).categories();
     draw_ltbl_himoku_of_koumoku();
-    rbb_set_koumoku->SetSelection(k_new);
+    rbb_set_koumoku->SetSelection(choice_new);
     txt_koumoku_namae->ChangeValue(wxEmptyString);
     if (himoku_in_ltbl_himoku_of_koumoku.empty()) {
         // No category, so nothing for the page to act on.
@@ -350,10 +322,7 @@ void TallendofrmHimoku::draw_ltbl_himoku_of_koumoku() {
 }
 
 void TallendofrmHimoku::get_koumoku_in_himoku(int64_t hno) {
-    koumoku_in_himoku.clear();
-    for (const rcdHimoku& r : himoku_tallendosql.HimokuValues) {
-        if (r.Hno == hno && is_subcategory(r)) koumoku_in_himoku.push_back(r);
-    }
+    koumoku_in_himoku = CategoryTree::last_read(himoku_tallendosql).subcategories_of(hno);
     draw_ltbl_koumoku();
 }
 
@@ -376,13 +345,9 @@ void TallendofrmHimoku::draw_ltbl_koumoku() {
 }
 
 void TallendofrmHimoku::fill_cmb_koumoku_tougou() {
-    koumoku_cmb_koumoku_tougou.clear();
+    koumoku_cmb_koumoku_tougou = CategoryTree::last_read(himoku_tallendosql).subcategories();
     wxArrayString names;
-    for (const rcdHimoku& r : himoku_tallendosql.HimokuTblValues) {
-        if (!is_subcategory(r)) continue;
-        koumoku_cmb_koumoku_tougou.push_back(r);
-        names.Add(to_wx(r.Namae));
-    }
+    for (const rcdHimoku& r : koumoku_cmb_koumoku_tougou) names.Add(to_wx(r.Namae));
     cmb_koumoku_tougou->Set(names);
     if (!names.IsEmpty()) cmb_koumoku_tougou->SetSelection(0);
 }
@@ -392,11 +357,11 @@ void TallendofrmHimoku::set_koumoku_enable() {
     const bool any_category = !himoku_in_ltbl_himoku_of_koumoku.empty();
     const int n = rbb_set_koumoku->GetSelection();
     rbb_set_koumoku->Enable(any_category);
-    txt_koumoku_namae->Enable(any_category && (n == k_new || n == k_rename));
-    cmb_kvorder->Enable(any_category && (n == k_new || n == k_reorder));
-    rbb_kvorder->Enable(any_category && (n == k_new || n == k_reorder));
-    cmb_koumoku_tougou->Enable(any_category && n == k_merge);
-    btn_set_koumoku_ok->Enable(any_category && n != k_none);
+    txt_koumoku_namae->Enable(any_category && (n == choice_new || n == choice_rename));
+    cmb_kvorder->Enable(any_category && (n == choice_new || n == choice_reorder));
+    rbb_kvorder->Enable(any_category && (n == choice_new || n == choice_reorder));
+    cmb_koumoku_tougou->Enable(any_category && n == choice_merge);
+    btn_set_koumoku_ok->Enable(any_category && n != choice_none);
 }
 
 void TallendofrmHimoku::ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& /*event*/) {
@@ -408,41 +373,32 @@ void TallendofrmHimoku::ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& /*
     selected_koumoku.reset();
     show_current_category_new_status();
     get_koumoku_in_himoku(himoku_in_ltbl_himoku_of_koumoku[row].Hno);
-    rbb_set_koumoku->SetSelection(k_new);
+    rbb_set_koumoku->SetSelection(choice_new);
     set_koumoku_enable();
     txt_koumoku_namae->ChangeValue(wxEmptyString);
     fill_cmb_koumoku_tougou();
 }
 
 void TallendofrmHimoku::ltbl_koumokuOnListItemSelected(wxListEvent& /*event*/) {
-    const long row = ltbl_koumoku->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long no = 0;
-    if (row < 0 || !ltbl_koumoku->GetItemText(row, 0).ToLong(&no) || no < 1 ||
-        static_cast<size_t>(no) > koumoku_in_himoku.size()) {
-        selected_koumoku_row_no = -1;
-        selected_koumoku.reset();
+    if (!koumoku_page_.take_selection()) {
         if (!himoku_in_ltbl_himoku_of_koumoku.empty()) show_current_category_new_status();
         return;
     }
-    selected_koumoku_row_no = static_cast<int>(no - 1);
-    selected_koumoku = koumoku_in_himoku[selected_koumoku_row_no];
     txt_koumoku_namae->ChangeValue(to_wx(selected_koumoku->Namae));
-    rbb_set_koumoku->SetSelection(k_none);
+    rbb_set_koumoku->SetSelection(choice_none);
     lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + u8("項目の処理を指定してください。"));
     set_koumoku_enable();
 }
 
 void TallendofrmHimoku::rbb_set_koumokuOnRadioBox(wxCommandEvent& /*event*/) {
-    const int n = rbb_set_koumoku->GetSelection();
     if (himoku_in_ltbl_himoku_of_koumoku.empty()) return;
     const rcdHimoku& c = himoku_in_ltbl_himoku_of_koumoku[selected_ltbl_himoku_of_koumoku];
-    if (n == k_new) {
+    const std::optional<int> chosen = koumoku_page_.runnable_choice();
+    if (!chosen) return;
+    const int n = *chosen;
+    if (n == choice_new) {
         show_current_category_new_status();
-    } else if (!selected_koumoku) {
-        notice(kNoKoumokuSelected, "項目の選択がありません");
-        rbb_set_koumoku->SetSelection(k_new);
-        return;
-    } else if (n == k_none) {
+    } else if (n == choice_none) {
         lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + u8("項目の処理を指定してください。"));
     } else {
         static const char* const suffixes[] = {"", "\u3000の削除", "\u3000の名称変更",
@@ -459,11 +415,5 @@ void TallendofrmHimoku::ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event
     const int page = event.GetSelection();
     if (page == 0 && himoku_page_stale_) clear_set_himoku();
     if (page == 1 && koumoku_page_stale_) clear_set_koumoku();
-    event.Skip();
-}
-
-void TallendofrmHimoku::frmHimokuOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
     event.Skip();
 }

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "book/category_ops.h"
+#include "book/category_tree.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
-#include "windows/book_window_host.h"
+#include "windows/category_page.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmHimoku : public frmSetHimoku {
+class TallendofrmHimoku : public SecondaryWindow<frmSetHimoku> {
   public:
     TallendofrmHimoku(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmHimoku() override = default;
@@ -42,7 +43,6 @@ class TallendofrmHimoku : public frmSetHimoku {
     void set_koumoku_tougou();
 
   protected:
-    void frmHimokuOnClose(wxCloseEvent& event) override;
     void ntbSetHimokuOnNotebookPageChanged(wxBookCtrlEvent& event) override;
     void rbb_set_himokuOnRadioBox(wxCommandEvent& event) override;
     void ltbl_himokuOnListItemSelected(wxListEvent& event) override;
@@ -52,7 +52,6 @@ class TallendofrmHimoku : public frmSetHimoku {
     void ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& event) override;
     void ltbl_koumokuOnListItemSelected(wxListEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& himoku_tallendosql;
 
     std::vector<rcdHimoku> himoku_items;
@@ -74,8 +73,6 @@ class TallendofrmHimoku : public frmSetHimoku {
     void fill_cmb_koumoku_tougou();
     void set_himoku_operation_controls(int choice);
     void show_current_category_new_status();
-    void forget_selected_himoku();
-    void forget_selected_koumoku();
 
     // What each page's form holds for its operations, read in one place.
     struct PageInput {
@@ -95,6 +92,10 @@ class TallendofrmHimoku : public frmSetHimoku {
     // other when it is shown.
     void himoku_page_written();
     void koumoku_page_written();
+
+    // The selection and run-button rules both pages share.
+    CategoryPage himoku_page_;
+    CategoryPage koumoku_page_;
 
     // A page whose lists were read before the other page wrote is read again
     // when it is shown, so its lists and the store's caches agree.

@@ -6,8 +6,6 @@
 
 namespace {
 
-enum KoumokuChoice { k_new = 0, k_delete, k_rename, k_reorder, k_merge, k_none };
-
 const char* const kConfirmKoumoku = "項目処理の確認";
 
 }  // namespace
@@ -37,29 +35,23 @@ void TallendofrmHimoku::koumoku_page_written() {
 
 void TallendofrmHimoku::btn_set_koumoku_okOnButtonClick(wxCommandEvent& /*event*/) {
     if (himoku_in_ltbl_himoku_of_koumoku.empty()) return;  // no category to work in
-    const int n = rbb_set_koumoku->GetSelection();
-    if (n == k_new) {
-        set_koumoku_sinki();
-        return;
-    }
-    if (!selected_koumoku) {
-        notice("「新規」以外での処理には、まず対象の項目をテーブルで選択しておく必要があります。",
-               "項目の選択がありません");
-        rbb_set_koumoku->SetSelection(k_new);
-        return;
-    }
-    switch (n) {
-        case k_delete:
+    const std::optional<int> n = koumoku_page_.runnable_choice();
+    if (!n) return;
+    switch (*n) {
+        case choice_new:
+            set_koumoku_sinki();
+            break;
+        case choice_delete:
             if (!check_passes([&] { check_deletable_subcategory(selected_koumoku->Id); })) return;
             set_koumoku_sakujyo();
             break;
-        case k_rename:
+        case choice_rename:
             set_koumoku_meisyouhenkou();
             break;
-        case k_reorder:
+        case choice_reorder:
             set_koumoku_hyoujijyunhenkou();
             break;
-        case k_merge:
+        case choice_merge:
             set_koumoku_tougou();
             break;
         default:

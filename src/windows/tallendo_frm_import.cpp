@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "book/asset_balances.h"
+#include "book/category_tree.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
@@ -16,7 +18,7 @@ const char* const kCaption = "CSVの取り込み";
 }  // namespace
 
 TallendofrmImport::TallendofrmImport(wxWindow* parent, BookWindowHost& host)
-    : frmImport(parent), pobj(&host), import_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main), import_tallendosql(host.book()) {
     const char* const headings[] = {"取込", "行", "日付", "種別", "金額", "摘要", "計上先", "状態"};
     const int widths[] = {44, 44, 96, 52, 96, 220, 200, 640};
     for (int c = 0; c < 8; ++c) {
@@ -37,8 +39,6 @@ TallendofrmImport::TallendofrmImport(wxWindow* parent, BookWindowHost& host)
     }
 
     wxBusyCursor busy;
-    import_tallendosql.read_from_sisan();
-    import_tallendosql.read_from_himoku();
     fill_assets();
     fill_defaults();
     show_session();
@@ -48,7 +48,7 @@ TallendofrmImport::~TallendofrmImport() = default;
 
 void TallendofrmImport::fill_assets() {
     wxArrayString names;
-    for (const rcdSisan& s : import_tallendosql.SisanTblValues) {
+    for (const rcdSisan& s : read_asset_balances(import_tallendosql).assets) {
         sisan_ids_.push_back(s.Id);
         sisan_names_[s.Id] = s.Namae;
         names.Add(to_wx(s.Namae));
@@ -67,8 +67,9 @@ void TallendofrmImport::fill_defaults() {
         }
         combo->Set(names);
     };
-    fill(cmb_default_sisyutu, import_tallendosql.HimokuSisyutuKoumoku, sisyutu_ids_);
-    fill(cmb_default_syuunyuu, import_tallendosql.HimokuSyuunyuKoumoku, syuunyuu_ids_);
+    const CategoryTree tree = CategoryTree::read(import_tallendosql);
+    fill(cmb_default_sisyutu, tree.subcategories_of_kind(kind_sisyutu), sisyutu_ids_);
+    fill(cmb_default_syuunyuu, tree.subcategories_of_kind(kind_syuunyuu), syuunyuu_ids_);
 }
 
 std::optional<int64_t> TallendofrmImport::chosen_sisan() const {
@@ -228,10 +229,4 @@ void TallendofrmImport::show_new_notices() {
 
 void TallendofrmImport::btn_import_closeOnButtonClick(wxCommandEvent& /*event*/) {
     Close();
-}
-
-void TallendofrmImport::frmImportOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
-    event.Skip();
 }

@@ -17,10 +17,9 @@
 
 #include "book/import/import_session.h"
 #include "forms/import_form.h"
-#include "store/TallendoSQL.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmImport : public frmImport {
+class TallendofrmImport : public SecondaryWindow<frmImport> {
   public:
     TallendofrmImport(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmImport() override;
@@ -29,7 +28,6 @@ class TallendofrmImport : public frmImport {
     // The path the user picks, none when the user cancels.
     virtual std::optional<wxString> choose_file();
 
-    void frmImportOnClose(wxCloseEvent& event) override;
     void btn_import_fileOnButtonClick(wxCommandEvent& event) override;
     void cmb_import_sisanOnCombobox(wxCommandEvent& event) override;
     void cmb_formatOnCombobox(wxCommandEvent& event) override;
@@ -42,7 +40,6 @@ class TallendofrmImport : public frmImport {
     void btn_importOnButtonClick(wxCommandEvent& event) override;
     void btn_import_closeOnButtonClick(wxCommandEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& import_tallendosql;
     std::unique_ptr<csv_import::ImportSession> session_;
 

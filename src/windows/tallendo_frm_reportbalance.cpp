@@ -14,36 +14,30 @@ wxString number(int64_t n) {
 }  // namespace
 
 TallendofrmReportBalance::TallendofrmReportBalance(wxWindow* parent, BookWindowHost& host)
-    : frmReportBalance(parent), pobj(&host), balance_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::reads_only), balance_tallendosql(host.book()) {
     init();
 }
 
 void TallendofrmReportBalance::init() {
     wxArrayString years;
-    for (int64_t nen : balance_tallendosql.read_nen_from_items()) years.Add(number(nen));
+    for (int64_t nen : entry_years(balance_tallendosql)) years.Add(number(nen));
     cmb_nendo4report->Set(years);
     cmb_nendo4report->ChangeValue(u8("年度"));
-    auto lists = balance_tallendosql.read_himoku_id_namae();
-    himoku_sisyutu_id_namae = std::move(lists.first);
-    himoku_syunyuu_id_namae = std::move(lists.second);
 }
 
 void TallendofrmReportBalance::cmb_nendo4reportOnCombobox(wxCommandEvent& /*event*/) {
     // Only a year chosen from the list draws; typed text does not.
     if (cmb_nendo4report->GetSelection() == wxNOT_FOUND) return;
     const wxString nen_s = cmb_nendo4report->GetString(cmb_nendo4report->GetSelection());
-    const auto [sisyutu, syuunyuu] =
-        balance_tallendosql.read_items_sum_kingaku_of_nen(nen_s.utf8_string());
-    draw_report_balance(nen_s, sisyutu, syuunyuu);
+    long long nen = 0;
+    if (!nen_s.ToLongLong(&nen)) return;
+    draw_report_balance(nen_s, read_yearly_grid(balance_tallendosql, nen));
     pnl_to_tbl2sheet->Enable();
 }
 
-void TallendofrmReportBalance::draw_report_balance(const wxString& nen_s,
-                                                   const std::vector<YearSums>& sisyutu,
-                                                   const std::vector<YearSums>& syuunyuu) {
+void TallendofrmReportBalance::draw_report_balance(const wxString& nen_s, YearlyGrid grid) {
     lbl_report_nendo->SetLabel(nen_s + u8(" 年度の費目別収支"));
-    drawn_grid_ =
-        yearly_grid({himoku_syunyuu_id_namae, syuunyuu}, {himoku_sisyutu_id_namae, sisyutu});
+    drawn_grid_ = std::move(grid);
     draw_grid(*drawn_grid_);
 }
 
@@ -89,10 +83,4 @@ void TallendofrmReportBalance::btn_export2excelOnButtonClick(wxCommandEvent& /*e
     // A blank name is not refused: the workbook gives the sheet a name.
     export_report_sheet(txt_sheet_name->GetValue().utf8_string(), BlankSheetName::named_by_workbook,
                         yearly_sheet(*drawn_grid_));
-}
-
-void TallendofrmReportBalance::frmReportBalanceOnClose(wxCloseEvent& event) {
-    // This window only reads: the main window needs no refresh.
-    pobj->secondary_closed();
-    event.Skip();
 }

@@ -8,27 +8,21 @@
 
 #include "book/yearly_report.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmReportBalance : public frmReportBalance {
+class TallendofrmReportBalance : public SecondaryWindow<frmReportBalance> {
   public:
     TallendofrmReportBalance(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmReportBalance() override = default;
 
     void init();
-    void draw_report_balance(const wxString& nen_s, const std::vector<YearSums>& sisyutu,
-                             const std::vector<YearSums>& syuunyuu);
+    void draw_report_balance(const wxString& nen_s, YearlyGrid grid);
 
   protected:
-    void frmReportBalanceOnClose(wxCloseEvent& event) override;
     void cmb_nendo4reportOnCombobox(wxCommandEvent& event) override;
     void btn_export2excelOnButtonClick(wxCommandEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& balance_tallendosql;
-    std::vector<HimokuIdNamae> himoku_sisyutu_id_namae;
-    std::vector<HimokuIdNamae> himoku_syunyuu_id_namae;
 
   private:
     void draw_grid(const YearlyGrid& grid);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "book/asset_balances.h"
 #include "ui_support/boxes.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
@@ -11,7 +12,7 @@
 #include "windows/report_export_ui.h"
 
 TallendofrmReportChart::TallendofrmReportChart(wxWindow* parent, BookWindowHost& host)
-    : frmReportChart(parent), pobj(&host), chart_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::reads_only), chart_tallendosql(host.book()) {
     fill_choices();
     read_figures(read_chart_choice());
     show_chart();
@@ -20,7 +21,7 @@ TallendofrmReportChart::TallendofrmReportChart(wxWindow* parent, BookWindowHost&
 // The years with entries (this year chosen when it has any, else the
 // latest), the months, and the assets as the main window lists them.
 void TallendofrmReportChart::fill_choices() {
-    const std::vector<int64_t> years = chart_tallendosql.read_nen_from_items();
+    const std::vector<int64_t> years = entry_years(chart_tallendosql);
     int chosen = static_cast<int>(years.size()) - 1;
     for (size_t i = 0; i < years.size(); ++i) {
         cmb_nendo->Append(wxString::Format("%lld", static_cast<long long>(years[i])));
@@ -31,7 +32,7 @@ void TallendofrmReportChart::fill_choices() {
     for (int m = 1; m <= 12; ++m) cmb_tuki->Append(wxString::Format(u8("%d月"), m));
     cmb_tuki->SetSelection(0);
     cmb_sisan->Append(u8("全資産"));
-    for (const rcdSisan& s : chart_tallendosql.SisanTblValues) {
+    for (const rcdSisan& s : asset_balances(chart_tallendosql).assets) {
         cmb_sisan->Append(to_wx(s.Namae));
         listed_sisan_ids_.push_back(s.Id);
     }
@@ -200,10 +201,4 @@ void TallendofrmReportChart::pnl_chartOnLeftUp(wxMouseEvent& event) {
     if (!expenses_ || opened_category_ || spot < 0 || spot >= picture_.clickable_bars) return;
     opened_category_ = static_cast<size_t>(picture_.spots[static_cast<size_t>(spot)].item);
     show_chart();
-}
-
-void TallendofrmReportChart::frmReportChartOnClose(wxCloseEvent& event) {
-    // This window only reads: the main window needs no refresh.
-    pobj->secondary_closed();
-    event.Skip();
 }

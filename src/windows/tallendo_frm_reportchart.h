@@ -10,11 +10,10 @@
 
 #include "book/chart_sheets.h"
 #include "forms/frm_report_chart.h"
-#include "store/TallendoSQL.h"
-#include "windows/book_window_host.h"
 #include "windows/chart_picture.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmReportChart : public frmReportChart {
+class TallendofrmReportChart : public SecondaryWindow<frmReportChart> {
   public:
     TallendofrmReportChart(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmReportChart() override = default;
@@ -30,7 +29,6 @@ class TallendofrmReportChart : public frmReportChart {
     };
 
   protected:
-    void frmReportChartOnClose(wxCloseEvent& event) override;
     void rbb_chart_kindOnRadioBox(wxCommandEvent& event) override;
     void cmb_nendoOnCombobox(wxCommandEvent& event) override;
     void cmb_tukiOnCombobox(wxCommandEvent& event) override;
@@ -43,7 +41,6 @@ class TallendofrmReportChart : public frmReportChart {
     void pnl_chartOnLeaveWindow(wxMouseEvent& event) override;
     void pnl_chartOnLeftUp(wxMouseEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& chart_tallendosql;
     ChartPicture picture_;  // as last painted: what the pointer is over
     int hovered_ = -1;      // the spot under the pointer, or -1

@@ -15,7 +15,7 @@ ReportDay report_day() {
 }  // namespace
 
 TallendofrmReportSisan::TallendofrmReportSisan(wxWindow* parent, BookWindowHost& host)
-    : frmReportSisan(parent), pobj(&host), report_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main), report_tallendosql(host.book()) {
     txt_sheet_name->Disable();
     btn_export_sisansheet->Disable();
     ltbl_report_sisan->InsertColumn(0, u8("    レポート対象の資産名"), wxLIST_FORMAT_LEFT, 220);
@@ -24,7 +24,7 @@ TallendofrmReportSisan::TallendofrmReportSisan(wxWindow* parent, BookWindowHost&
 }
 
 void TallendofrmReportSisan::draw_tbl_report_sisan() {
-    const auto& assets = report_tallendosql.SisanTblValues;
+    const std::vector<rcdSisan> assets = asset_balances(report_tallendosql).assets;
     if (assets.empty()) return;
     ltbl_report_sisan->DeleteAllItems();
     ltbl_report_sisan->InsertItem(0, u8("全資産残高"));
@@ -74,14 +74,8 @@ ExportOutcome TallendofrmReportSisan::report_all_assets() {
 }
 
 ExportOutcome TallendofrmReportSisan::report_selected_asset() {
-    const auto it = report_tallendosql.SisanTblDict.find(selected_sisan_id);
-    if (it == report_tallendosql.SisanTblDict.end()) return ExportOutcome{};
+    const std::optional<rcdSisan> sisan = listed_asset(report_tallendosql, selected_sisan_id);
+    if (!sisan) return ExportOutcome{};
     return export_report_sheet(typed_sheet_name(), BlankSheetName::refused,
-                               ledger_sheet(report_tallendosql, it->second, report_day()));
-}
-
-void TallendofrmReportSisan::frmReportSisanOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
-    event.Skip();
+                               ledger_sheet(report_tallendosql, *sisan, report_day()));
 }

@@ -6,10 +6,9 @@
 
 #include "book/report_export.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmReportSisan : public frmReportSisan {
+class TallendofrmReportSisan : public SecondaryWindow<frmReportSisan> {
   public:
     TallendofrmReportSisan(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmReportSisan() override = default;
@@ -20,11 +19,9 @@ class TallendofrmReportSisan : public frmReportSisan {
     ExportOutcome report_selected_asset();
 
   protected:
-    void frmReportSisanOnClose(wxCloseEvent& event) override;
     void ltbl_report_sisanOnListItemSelected(wxListEvent& event) override;
     void btn_export_sisansheetOnButtonClick(wxCommandEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& report_tallendosql;
     int64_t selected_sisan_id = -1;
 

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "store/TallendoSQL.h"
-#include "store/book_files.h"
+#include "book/asset_balances.h"
+#include "book/book_folder.h"
 #include "text/text_rules.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
@@ -23,7 +23,7 @@ std::optional<SearchDate> day_of(const wxDatePickerCtrl* picker) {
 }  // namespace
 
 TallendofrmSearch::TallendofrmSearch(wxWindow* parent, BookWindowHost& host)
-    : frmSearch(parent), host_(host) {
+    : SecondaryWindow(parent, host, Closing::redraws_main) {
     for (int c = 0; c < 6; ++c) {
         ltbl_found->InsertColumn(c, u8(kColumns[c]),
                                  c == 4 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, kWidths[c]);
@@ -31,7 +31,7 @@ TallendofrmSearch::TallendofrmSearch(wxWindow* parent, BookWindowHost& host)
     ltbl_found->SetTextSource(
         [this](long row, long column) { return found_cell_text(row, column); });
     cmb_sisan->Append(u8("すべての資産"));
-    for (const rcdSisan& s : host_.book().SisanTblValues) {
+    for (const rcdSisan& s : asset_balances(pobj->book()).assets) {
         cmb_sisan->Append(to_wx(s.Namae));
         sisan_ids_.push_back(s.Id);
     }
@@ -151,10 +151,10 @@ void TallendofrmSearch::ltbl_foundOnListItemActivated(wxListEvent& event) {
     Close();
 }
 
-void TallendofrmSearch::frmSearchOnClose(wxCloseEvent& event) {
+void TallendofrmSearch::before_hand_back() {
     worker_.reset();  // cancels a running search first
-    host_.book_changed();
-    host_.secondary_closed();
-    if (chosen_) host_.show_entry(chosen_->first, chosen_->second);
-    event.Skip();
+}
+
+void TallendofrmSearch::after_hand_back() {
+    if (chosen_) pobj->show_entry(chosen_->first, chosen_->second);
 }

@@ -11,15 +11,14 @@
 
 #include "book/search_worker.h"
 #include "forms/search_form.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmSearch : public frmSearch {
+class TallendofrmSearch : public SecondaryWindow<frmSearch> {
   public:
     TallendofrmSearch(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmSearch() override;
 
   protected:
-    void frmSearchOnClose(wxCloseEvent& event) override;
     void btn_searchOnButtonClick(wxCommandEvent& event) override;
     void txtOnTextEnter(wxCommandEvent& event) override;
     void chk_dateOnCheckBox(wxCommandEvent& event) override;
@@ -29,13 +28,15 @@ class TallendofrmSearch : public frmSearch {
     bool searching() const { return searching_; }
 
   private:
+    void before_hand_back() override;
+    void after_hand_back() override;
+
     SearchFormInput read_search_form() const;
     void start_search();
     void show_outcome(const SearchOutcome& outcome);
     void show_results();
     wxString found_cell_text(long row, long column) const;
 
-    BookWindowHost& host_;
     std::vector<int64_t> sisan_ids_;  // the asset choice's ids, after "すべての資産"
     std::unique_ptr<SearchWorker> worker_;
     uint64_t ticket_ = 0;

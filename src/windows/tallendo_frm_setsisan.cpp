@@ -1,9 +1,11 @@
 #include "windows/tallendo_frm_setsisan.h"
 
+#include "book/asset_balances.h"
 #include "book/asset_ops.h"
 #include "book/names.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
+#include "ui_support/list_rows.h"
 #include "ui_support/wx_text.h"
 
 namespace {
@@ -14,19 +16,19 @@ const char* const kNoAssetSelected =
 }  // namespace
 
 TallendofrmSetSisan::TallendofrmSetSisan(wxWindow* parent, BookWindowHost& host)
-    : frmSetSisan(parent), pobj(&host), sisan_tallendosql(host.book()) {
+    : SecondaryWindow(parent, host, Closing::redraws_main), sisan_tallendosql(host.book()) {
     ltbl_sisan->InsertColumn(0, "no", wxLIST_FORMAT_CENTRE, 0);
     ltbl_sisan->InsertColumn(1, "Id", wxLIST_FORMAT_CENTRE, 0);
     ltbl_sisan->InsertColumn(2, u8("\u3000\u3000名称"), wxLIST_FORMAT_CENTRE, 300);
     ltbl_sisan->InsertColumn(3, u8("初期金額"), wxLIST_FORMAT_RIGHT, 100);
-    sisan_tallendosql.read_from_sisan();
     draw_ltbl_sisan();
 }
 
 void TallendofrmSetSisan::draw_ltbl_sisan() {
+    listed_assets_ = read_asset_balances(sisan_tallendosql).assets;
+    const std::vector<rcdSisan>& assets = listed_assets_;
     ltbl_sisan->Freeze();
     ltbl_sisan->DeleteAllItems();
-    const auto& assets = sisan_tallendosql.SisanTblValues;
     for (size_t i = 0; i < assets.size(); ++i) {
         const long row =
             ltbl_sisan->InsertItem(static_cast<long>(i), wxString::Format("%zu", i + 1));
@@ -44,19 +46,15 @@ void TallendofrmSetSisan::forget_selected_sisan() {
 }
 
 void TallendofrmSetSisan::ltbl_sisanOnListItemSelected(wxListEvent& /*event*/) {
-    // With several rows selected, the first in list order counts.
-    const long row = ltbl_sisan->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long number = 0;
-    if (row < 0 || !ltbl_sisan->GetItemText(row, 0).ToLong(&number) || number < 1 ||
-        static_cast<size_t>(number) > sisan_tallendosql.SisanTblValues.size()) {
+    const std::optional<size_t> at = selected_row_number(*ltbl_sisan, listed_assets_.size());
+    if (!at) {
         forget_selected_sisan();
         return;
     }
-    selected_sisan_row_no = static_cast<int>(number - 1);
-    selected_sisan = sisan_tallendosql.SisanTblValues[selected_sisan_row_no];
+    selected_sisan_row_no = static_cast<int>(*at);
+    selected_sisan = listed_assets_[*at];
     txt_setsisan_name->ChangeValue(to_wx(selected_sisan->Namae));
-    txt_setsisan_kingaku->ChangeValue(
-        wxString::Format("%lld", static_cast<long long>(selected_sisan->SyokiKingaku)));
+    txt_setsisan_kingaku->ChangeValue(amount_field_text(selected_sisan->SyokiKingaku));
 }
 
 void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
@@ -80,18 +78,11 @@ void TallendofrmSetSisan::rbb_setsisanOnRadioBox(wxCommandEvent& /*event*/) {
 }
 
 std::optional<int64_t> TallendofrmSetSisan::check_kingaku() {
-    const ParsedAmount parsed = parse_amount(txt_setsisan_kingaku->GetValue());
-    switch (parsed.status) {
-        case ParsedAmount::Status::ok:
-            return parsed.value;
-        case ParsedAmount::Status::too_large:
-            // In the window's own order: the explanation, then the field.
-            notice(kAmountTooLargeText, "初期金額の欄");
-            return std::nullopt;
-        case ParsedAmount::Status::not_a_number:
-            break;
-    }
-    notice("数字だけを入力してください。", "初期金額の欄");
+    const AmountField amount =
+        read_amount_field(txt_setsisan_kingaku->GetValue(), "数字だけを入力してください。");
+    if (amount.refusal == nullptr) return amount.value;
+    // In the window's own order: the explanation, then the field.
+    notice(amount.refusal, "初期金額の欄");
     return std::nullopt;
 }
 
@@ -133,14 +124,7 @@ void TallendofrmSetSisan::btn_setsisan_okOnButtonClick(wxCommandEvent& /*event*/
     const std::optional<SisanWrite> w = read_and_check_form();
     if (!w) return;
     write_sisan(*w);
-    sisan_tallendosql.read_from_sisan();
     draw_ltbl_sisan();
 }
 
 void TallendofrmSetSisan::btn_setsisan_cancelOnButtonClick(wxCommandEvent& /*event*/) {}
-
-void TallendofrmSetSisan::frmSetSisanOnClose(wxCloseEvent& event) {
-    pobj->book_changed();
-    pobj->secondary_closed();
-    event.Skip();
-}

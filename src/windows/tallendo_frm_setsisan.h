@@ -4,12 +4,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "book/asset_balances.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
-#include "windows/book_window_host.h"
+#include "windows/secondary_window.h"
 
-class TallendofrmSetSisan : public frmSetSisan {
+class TallendofrmSetSisan : public SecondaryWindow<frmSetSisan> {
   public:
     TallendofrmSetSisan(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmSetSisan() override = default;
@@ -19,18 +20,18 @@ class TallendofrmSetSisan : public frmSetSisan {
     std::optional<int64_t> check_kingaku();
 
   protected:
-    void frmSetSisanOnClose(wxCloseEvent& event) override;
     void ltbl_sisanOnListItemSelected(wxListEvent& event) override;
     void rbb_setsisanOnRadioBox(wxCommandEvent& event) override;
     void btn_setsisan_okOnButtonClick(wxCommandEvent& event) override;
     void btn_setsisan_cancelOnButtonClick(wxCommandEvent& event) override;
 
-    BookWindowHost* pobj;
     TallendoSQL& sisan_tallendosql;
     int selected_sisan_row_no = -1;
     std::optional<rcdSisan> selected_sisan;
 
   private:
+    std::vector<rcdSisan> listed_assets_;  // as the list was last drawn
+
     enum Mode { mode_new = 0, mode_edit = 1, mode_delete = 2 };
 
     // The OK button's steps: what the form holds, checked, then written as

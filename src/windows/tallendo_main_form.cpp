@@ -9,10 +9,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "book/entry_label.h"
+#include "book/asset_balances.h"
+#include "book/category_tree.h"
+#include "book/last_used.h"
+#include "store/TallendoSQL.h"
+#include "store/book_backup.h"
+#include "text/entry_date.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
 #include "ui_support/kind_choice.h"
+#include "ui_support/list_rows.h"
 #include "ui_support/resource_path.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
@@ -34,7 +40,8 @@ const char* const kLabelDelete = "このデータを削除する";
 
 }  // namespace
 
-TallendoForm::TallendoForm(wxWindow* parent) : frmMain(parent), tallendosql(store_ui_) {
+TallendoForm::TallendoForm(wxWindow* parent)
+    : frmMain(parent), tallendosql(std::make_unique<TallendoSQL>(store_ui_)) {
     png_file = get_path("Tallendo_about.png");
     even_row_.SetBackgroundColour(wxColour(list_row_colour_name(0)));
     odd_row_.SetBackgroundColour(wxColour(list_row_colour_name(1)));
@@ -63,6 +70,10 @@ TallendoForm::~TallendoForm() {
     daily_backup_.reset();
 }
 
+void TallendoForm::start_daily_backup() {
+    start_daily_backup(BackupPace{});
+}
+
 void TallendoForm::start_daily_backup(BackupPace pace) {
     if (daily_backup_) return;
     // The store opened the book in the working folder; the copy goes beside it.
@@ -82,12 +93,6 @@ void TallendoForm::start_daily_backup(BackupPace pace) {
         },
         std::move(pace));
     daily_backup_->start();
-}
-
-std::optional<int64_t> TallendoForm::isint(const wxString& s) {
-    const ParsedAmount parsed = parse_amount(s);
-    if (parsed.status != ParsedAmount::Status::ok) return std::nullopt;
-    return parsed.value;
 }
 
 // ---------------------------------------------------------------- start and redraws
@@ -121,7 +126,7 @@ void TallendoForm::init_table() {
     // show its entries again under its heading, so that the heading and the
     // list never disagree and no entry can reach an asset the heading does
     // not name.
-    const auto& assets = tallendosql.SisanTblValues;
+    const std::vector<rcdSisan> assets = asset_balances(*tallendosql).assets;
     auto it = selectedSisan
                   ? std::find_if(assets.begin(), assets.end(),
                                  [&](const rcdSisan& s) { return s.Id == selectedSisan->Id; })
@@ -136,8 +141,7 @@ void TallendoForm::init_table() {
         lblSisanmei->SetLabel(wxEmptyString);
         pltItems->Layout();
         tblItems->DeleteAllItems();
-        drawn_generation_.reset();
-        drawn_balances_.clear();
+        ledger_.clear();
         forget_selected_entry();
     }
 
@@ -146,34 +150,30 @@ void TallendoForm::init_table() {
 }
 
 void TallendoForm::draw_sisan_table() {
-    tallendosql.read_from_sisan();
+    const AssetBalances listed = read_asset_balances(*tallendosql);
+    const std::vector<rcdSisan>& assets = listed.assets;
     tblSisan->Freeze();
     tblSisan->DeleteAllItems();
-    int64_t total = 0;
-    const auto& assets = tallendosql.SisanTblValues;
     for (size_t i = 0; i < assets.size(); ++i) {
         const long row = tblSisan->InsertItem(static_cast<long>(i), wxString::Format("%zu", i + 1));
         tblSisan->SetItem(row, 1, to_wx(assets[i].Namae));
         tblSisan->SetItem(row, 2, format_amount(assets[i].Zankin));
         tblSisan->SetItemBackgroundColour(row, wxColour(list_row_colour_name(row)));
-        // Wrapping, like the entry list's running balance: never undefined.
-        total = wrapping_balance_after(total, kind_syuunyuu, assets[i].Zankin);
     }
     tblSisan->Thaw();
-    lblSisanGoukei->SetLabel(u8("合計  : ") + format_amount(total) + u8(" 円"));
+    lblSisanGoukei->SetLabel(u8("合計  : ") + format_amount(listed.total) + u8(" 円"));
     pltSisan->Layout();
 }
 
 void TallendoForm::set_cmbhimoku() {
-    tallendosql.read_from_himoku();
+    const CategoryTree tree = CategoryTree::read(*tallendosql);
     cmbHimokuItems.clear();
     const int64_t kind = chosen_kind();
     if (!is_transfer_kind(kind)) {
-        const auto& koumoku = kind == kind_sisyutu ? tallendosql.HimokuSisyutuKoumoku
-                                                   : tallendosql.HimokuSyuunyuKoumoku;
-        for (const auto& k : koumoku) cmbHimokuItems.emplace_back(k.Id, to_wx(k.Namae));
+        for (const auto& k : tree.subcategories_of_kind(kind))
+            cmbHimokuItems.emplace_back(k.Id, to_wx(k.Namae));
     } else {
-        for (const auto& s : tallendosql.SisanTblValues)
+        for (const auto& s : asset_balances(*tallendosql).assets)
             cmbHimokuItems.emplace_back(s.Id, to_wx(s.Namae));
     }
     wxArrayString texts;
@@ -187,43 +187,21 @@ void TallendoForm::set_cmbhimoku() {
 
 void TallendoForm::draw_items_table(int64_t sisan_id, const std::string& sisan_namae,
                                     int64_t syokikingaku) {
-    tallendosql.read_from_items(sisan_id, sisan_namae);
+    ledger_.read(*tallendosql, sisan_id, sisan_namae, syokikingaku);
     // SetLabelText: an asset name is shown as written, "&" included.
     lblSisanmei->SetLabelText(to_wx(sisan_namae) + u8(" の 収支"));
     lblToday->ChangeValue(today_date().Format(u8("%Y年%m月%d日")));
     pltItems->Layout();
 
-    const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
-    drawn_generation_ = tallendosql.items_generation();
-    drawn_balances_.resize(items.size());
-    int64_t balance = syokikingaku;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const rcdItems& e = items[i];
-        // Wrapping arithmetic: absurd amounts written by other means must not
-        // make the list undefined; entries made here never come near the limit.
-        balance = wrapping_balance_after(balance, e.SyubetuNo, e.Kingaku);
-        drawn_balances_[i] = balance;
-    }
-
     tblItems->DeleteAllItems();
     forget_selected_entry();
-    const long count = static_cast<long>(items.size());
+    const long count = static_cast<long>(ledger_.size());
     tblItems->SetItemCount(count);
     if (count > 0) {
         tblItems->SetItemState(count - 1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         tblItems->EnsureVisible(count - 1);
     }
     tblItems->Refresh();
-}
-
-const rcdItems* TallendoForm::drawn_item(long row) const {
-    const std::vector<rcdItems>& items = tallendosql.ItemsTblValues;
-    if (drawn_generation_ != tallendosql.items_generation() || row < 0 ||
-        static_cast<size_t>(row) >= items.size() ||
-        static_cast<size_t>(row) >= drawn_balances_.size()) {
-        return nullptr;
-    }
-    return &items[row];
 }
 
 wxString TallendoForm::items_cell_text(long row, long column) const {
@@ -237,13 +215,13 @@ wxString TallendoForm::items_cell_text(long row, long column) const {
         case 1:
             return to_wx(e.Hizuke);
         case 2:
-            return to_wx(entry_label(tallendosql, e));
+            return to_wx(ledger_.label(e));
         case 3:
             return is_income ? format_amount(e.Kingaku) : wxString();
         case 4:
             return is_income ? wxString() : format_amount(e.Kingaku);
         case 5:
-            return format_amount(drawn_balances_[row]);
+            return format_amount(ledger_.balance_after(row));
         default:
             return wxString();
     }
@@ -254,33 +232,28 @@ wxItemAttr* TallendoForm::row_colour(long row) {
 }
 
 void TallendoForm::tblSisanOnListItemSelected(wxListEvent& /*event*/) {
-    const long row = tblSisan->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long number = 0;
-    if (row < 0 || !tblSisan->GetItemText(row, 0).ToLong(&number) || number < 1 ||
-        static_cast<size_t>(number) > tallendosql.SisanTblValues.size()) {
+    const std::vector<rcdSisan> assets = asset_balances(*tallendosql).assets;
+    const std::optional<size_t> at = selected_row_number(*tblSisan, assets.size());
+    if (!at) {
         selectedSisanRowNoInTbl = -1;
         selectedSisan.reset();
         return;
     }
-    selectedSisanRowNoInTbl = static_cast<int>(number - 1);
-    selectedSisan = tallendosql.SisanTblValues[selectedSisanRowNoInTbl];
+    selectedSisanRowNoInTbl = static_cast<int>(*at);
+    selectedSisan = assets[*at];
     draw_items_table(selectedSisan->Id, selectedSisan->Namae, selectedSisan->SyokiKingaku);
 }
 
 void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
-    const long row = tblItems->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    long number = 0;
-    if (row < 0 || !tblItems->GetItemText(row, 0).ToLong(&number) || number < 1 ||
-        drawn_item(number - 1) == nullptr) {
+    const std::optional<size_t> at = selected_row_number(*tblItems, ledger_.size());
+    if (!at || drawn_item(static_cast<long>(*at)) == nullptr) {
         forget_selected_entry();
         return;
     }
-    selectedItemRowNoInTbl = static_cast<int>(number - 1);
+    selectedItemRowNoInTbl = static_cast<int>(*at);
     const rcdItems e = *drawn_item(selectedItemRowNoInTbl);
 
-    if (e.SyubetuNo >= kind_sisyutu && e.SyubetuNo <= kind_idou_syuunyuu) {
-        rbtnBtype->SetSelection(choice_of_kind(e.SyubetuNo));
-    }
+    if (is_entry_kind(e.SyubetuNo)) rbtnBtype->SetSelection(choice_of_kind(e.SyubetuNo));
     set_cmbhimoku();
     // An entry whose subcategory or counterpart is gone leaves the combo
     // without a choice, so the form cannot quietly book it elsewhere.
@@ -291,14 +264,12 @@ void TallendoForm::tblItemsOnListItemSelected(wxListEvent& /*event*/) {
     show_combo_choice(it == cmbHimokuItems.end() ? wxNOT_FOUND
                                                  : static_cast<int>(it - cmbHimokuItems.begin()));
 
-    if (e.Tuki >= 1 && e.Tuki <= 12 && e.Hi >= 1 &&
-        e.Hi <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(e.Tuki - 1),
-                                            static_cast<int>(e.Nen))) {
+    if (is_calendar_date(e.Nen, e.Tuki, e.Hi)) {
         cldData->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(e.Hi),
                                     static_cast<wxDateTime::Month>(e.Tuki - 1),
                                     static_cast<int>(e.Nen)));
     }
-    txtKingaku->ChangeValue(wxString::Format("%lld", static_cast<long long>(e.Kingaku)));
+    txtKingaku->ChangeValue(amount_field_text(e.Kingaku));
     txtBikou->ChangeValue(to_wx(e.Bikou));
     // What the field really shows: it may hold less than the note.
     loaded_note_ = LoadedNote{txtBikou->GetValue(), e.Bikou};
@@ -368,12 +339,12 @@ void TallendoForm::cmbHimokuOnCombobox(wxCommandEvent& /*event*/) {
     if (is_transfer_kind(chosen_kind())) return;
     const std::optional<int64_t> id = chosen_combo_id();
     if (!id) return;
-    const std::optional<rcdLastItems> last = tallendosql.select_lastitem(*id);
+    const std::optional<rcdLastItems> last = last_used_values(*tallendosql, *id);
     if (!last) {
         txtKingaku->ChangeValue(wxEmptyString);
         txtBikou->ChangeValue(wxEmptyString);
     } else {
-        txtKingaku->ChangeValue(wxString::Format("%lld", static_cast<long long>(last->Kingaku)));
+        txtKingaku->ChangeValue(amount_field_text(last->Kingaku));
         txtBikou->ChangeValue(to_wx(last->Bikou));
     }
 }
@@ -385,7 +356,7 @@ EntryFormInput TallendoForm::read_entry_form() const {
         selectedItemRowNoInTbl < 0 ? nullptr : drawn_item(selectedItemRowNoInTbl);
     in.entry_selected = drawn != nullptr;
     if (drawn != nullptr) in.selected_entry = *drawn;
-    if (selectedSisan && tallendosql.SisanTblDict.count(selectedSisan->Id) != 0) {
+    if (selectedSisan && listed_asset(*tallendosql, selectedSisan->Id)) {
         in.sisan_id = selectedSisan->Id;
     }
     in.kind = chosen_kind();
@@ -413,11 +384,11 @@ void TallendoForm::btnDataOkOnButtonClick(wxCommandEvent& /*event*/) {
 
 bool TallendoForm::write_checked_entry(const EntryWrite& w) {
     try {
-        if (w.call == EntryWrite::Call::remove && !confirm_entry_deletion(tallendosql, w)) {
+        if (w.call == EntryWrite::Call::remove && !confirm_entry_deletion(*tallendosql, w)) {
             return true;
         }
         wxBusyCursor busy;
-        write_entry(tallendosql, w);
+        write_entry(*tallendosql, w);
         return true;
     } catch (const EntryChanged& changed) {
         show_refusal(changed);
@@ -440,19 +411,6 @@ void TallendoForm::btnDataCancelOnButtonClick(wxCommandEvent& /*event*/) {}
 
 // ---------------------------------------------------------------- secondary windows
 
-template <class Window>
-void TallendoForm::open_secondary() {
-    Disable();
-    try {
-        auto* window = new Window(this, *this);
-        window->Show();
-    } catch (const ActionRefused& refused) {
-        // No window exists whose close would give the main window back.
-        Enable();
-        show_refusal(refused);
-    }
-}
-
 void TallendoForm::book_changed() {
     try {
         init_table();
@@ -464,31 +422,31 @@ void TallendoForm::book_changed() {
 }
 
 void TallendoForm::mnuSearchOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmSearch>();
+    open_secondary_window<TallendofrmSearch>(*this, *this);
 }
 
 void TallendoForm::mnuImportOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmImport>();
+    open_secondary_window<TallendofrmImport>(*this, *this);
 }
 
 void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmSetSisan>();
+    open_secondary_window<TallendofrmSetSisan>(*this, *this);
 }
 
 void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmHimoku>();
+    open_secondary_window<TallendofrmHimoku>(*this, *this);
 }
 
 void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmReportSisan>();
+    open_secondary_window<TallendofrmReportSisan>(*this, *this);
 }
 
 void TallendoForm::mnuReportBalanceOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmReportBalance>();
+    open_secondary_window<TallendofrmReportBalance>(*this, *this);
 }
 
 void TallendoForm::mnuReportChartOnMenuSelection(wxCommandEvent& /*event*/) {
-    open_secondary<TallendofrmReportChart>();
+    open_secondary_window<TallendofrmReportChart>(*this, *this);
 }
 
 // ---------------------------------------------------------------- about box

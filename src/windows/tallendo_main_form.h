@@ -10,13 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "book/asset_ledger.h"
 #include "book/entry_write.h"
 #include "book/undo_history.h"
 #include "forms/TallendoFormWithWXFB.h"
-#include "store/TallendoSQL.h"
-#include "store/book_backup.h"
 #include "ui_support/wx_store_ui.h"
 #include "windows/book_window_host.h"
+
+class TallendoSQL;
+class DailyBackup;
+struct BackupPace;
 
 class TallendoForm : public frmMain, public BookWindowHost {
   public:
@@ -29,13 +32,10 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void set_cmbhimoku();
     void draw_items_table(int64_t sisan_id, const std::string& sisan_namae, int64_t syokikingaku);
 
-    // The amount field's number, or none (not a number, or beyond fifteen digits).
-    static std::optional<int64_t> isint(const wxString& s);
-
     wxAboutDialogInfo about_info() const;
 
     // What the secondary windows ask of the main window.
-    TallendoSQL& book() override { return tallendosql; }
+    TallendoSQL& book() override { return *tallendosql; }
     // A redraw the book refuses is told; the lists stay as they were.
     void book_changed() override;
     void secondary_closed() override { Enable(); }
@@ -44,7 +44,8 @@ class TallendoForm : public frmMain, public BookWindowHost {
     // Starts today's copy of the book into Tallendo-backups beside it, unless
     // it was made already. The program calls it once the window is shown; a
     // copy that fails is told in a notice and the program goes on.
-    void start_daily_backup(BackupPace pace = {});
+    void start_daily_backup();
+    void start_daily_backup(BackupPace pace);
 
     // Keeps the window's size and position between runs in the user's
     // configuration, and puts it back where it was, or centred when that
@@ -55,11 +56,12 @@ class TallendoForm : public frmMain, public BookWindowHost {
     WxStoreUi store_ui_;  // before tallendosql: the store speaks through it
 
   public:
-    TallendoSQL tallendosql;
+    // The one store of the program; only this window's own .cpp sees its class.
+    std::unique_ptr<TallendoSQL> tallendosql;
 
   protected:
     // The actions of this run, to undo and redo; it records from here on.
-    UndoHistory history_{tallendosql};
+    UndoHistory history_{*tallendosql};
 
   protected:
     void form_init();
@@ -111,11 +113,6 @@ class TallendoForm : public frmMain, public BookWindowHost {
     bool write_checked_entry(const EntryWrite& w);
     void redraw_after_write();
 
-    // The main window takes no input while a secondary window is open; the
-    // secondary window's close gives it back.
-    template <class Window>
-    void open_secondary();
-
     // The note of the selected entry as loaded into the note field: while the
     // field still shows it, an edit keeps the stored note byte for byte (the
     // one-line field cannot hold every note a book may have).
@@ -125,11 +122,10 @@ class TallendoForm : public frmMain, public BookWindowHost {
     };
     std::optional<LoadedNote> loaded_note_;
 
-    // The list shows the store's entry cache as it was at its last drawing;
-    // once another window replaces the cache, no row stands for an entry.
-    const rcdItems* drawn_item(long row) const;
-    std::optional<uint64_t> drawn_generation_;
-    std::vector<int64_t> drawn_balances_;  // the balance after each row
+    // The list shows the selected asset's ledger as it was at its last
+    // drawing; once another window replaces it, no row stands for an entry.
+    const rcdItems* drawn_item(long row) const { return ledger_.entry(row); }
+    AssetLedger ledger_;
     wxItemAttr even_row_;
     wxItemAttr odd_row_;
 };

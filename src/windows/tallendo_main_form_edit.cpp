@@ -2,6 +2,7 @@
 // the search, which leads back to an entry of the main window's lists.
 #include <algorithm>
 
+#include "book/asset_balances.h"
 #include "ui_support/boxes.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_main_form.h"
@@ -33,7 +34,7 @@ void TallendoForm::mnuRedoOnMenuSelection(wxCommandEvent& /*event*/) {
 }
 
 void TallendoForm::show_entry(int64_t sisan_id, int64_t entry_id) {
-    const auto& assets = tallendosql.SisanTblValues;
+    const std::vector<rcdSisan> assets = asset_balances(*tallendosql).assets;
     const auto asset = std::find_if(assets.begin(), assets.end(),
                                     [&](const rcdSisan& s) { return s.Id == sisan_id; });
     if (asset == assets.end()) return;
@@ -42,11 +43,9 @@ void TallendoForm::show_entry(int64_t sisan_id, int64_t entry_id) {
     tblSisan->SetItemState(asset_row, 0, wxLIST_STATE_SELECTED);
     tblSisan->SetItemState(asset_row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     tblSisan->EnsureVisible(asset_row);
-    const auto& items = tallendosql.ItemsTblValues;
-    const auto entry = std::find_if(items.begin(), items.end(),
-                                    [&](const rcdItems& e) { return e.Id == entry_id; });
-    if (selectedSisanRowNoInTbl != asset_row || entry == items.end()) return;
-    const long entry_row = static_cast<long>(entry - items.begin());
+    const std::optional<long> found = ledger_.row_of(entry_id);
+    if (selectedSisanRowNoInTbl != asset_row || !found) return;
+    const long entry_row = *found;
     tblItems->EnsureVisible(entry_row);
     tblItems->SetItemState(entry_row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "book/asset_ledger.h"
 #include "book/asset_report.h"
 #include "book/yearly_report.h"
 #include "book_rows.h"
@@ -172,6 +173,32 @@ TEST(LedgerTest, EachEntryWithItsLabelColumnAndBalance) {
         SCOPED_TRACE(c.what);
         ArrangedBook b(ledger_book(c.opening, c.entries));
         EXPECT_THAT(ledger_lines(b), ElementsAreArray(c.expected));
+    }
+}
+
+// The main window's ledger of 財布 in the same lines: the list and the sheet
+// share one running balance and one label for every entry.
+std::vector<std::string> main_window_lines(ArrangedBook& b) {
+    const rcdSisan sisan = *listed_asset(*b.store, 1);
+    AssetLedger ledger;
+    ledger.read(*b.store, sisan.Id, sisan.Namae, sisan.SyokiKingaku);
+    std::vector<std::string> lines;
+    for (long row = 0; row < static_cast<long>(ledger.size()); ++row) {
+        const rcdItems* e = ledger.entry(row);
+        if (e == nullptr) return {"row " + std::to_string(row) + " stands for nothing"};
+        lines.push_back(
+            std::to_string(e->Nen) + "/" + std::to_string(e->Tuki) + "/" + std::to_string(e->Hi) +
+            " " + ledger.label(*e) + " " + (adds_to_balance(e->SyubetuNo) ? "in " : "out ") +
+            std::to_string(e->Kingaku) + " " + std::to_string(ledger.balance_after(row)));
+    }
+    return lines;
+}
+
+TEST(LedgerTest, TheMainWindowsListShowsWhatTheSheetWrites) {
+    for (const LedgerCase& c : kLedgerCases) {
+        SCOPED_TRACE(c.what);
+        ArrangedBook b(ledger_book(c.opening, c.entries));
+        EXPECT_THAT(main_window_lines(b), ElementsAreArray(c.expected));
     }
 }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "main_window_fixture.h"
+#include "secondary_window_fixture.h"
 #include "windows/tallendo_frm_reportsisan.h"
 #include "workbook_check.h"
 
@@ -42,7 +42,7 @@ class ExpectRefusal : public wxExpectModalBase<wxMessageDialog, ExpectRefusal> {
     std::string name_;
 };
 
-class AssetReportTest : public MainWindowTest {
+class AssetReportTest : public SecondaryWindowFixture<ReportProbe> {
   protected:
     // 財布 (1) with entries of every kind and one of an unknown subcategory;
     // 銀行 (2) with none. An existing workbook with a sheet "既存".
@@ -72,37 +72,17 @@ wb.save('Tallendo.xlsx')
         ASSERT_TRUE(std::filesystem::exists(book.dir() / "Tallendo.xlsx"));
     }
 
-    ReportProbe& open_report_window() {
-        form().Disable();
-        window_ = new ReportProbe(&form());
-        window_->Show();
-        return *window_;
-    }
-
-    void close_report_window() {
-        window_->Close();
-        wxTheApp->ProcessIdle();
-        window_ = nullptr;
-    }
-
-    void TearDown() override {
-        if (window_ != nullptr) close_report_window();
-        MainWindowTest::TearDown();
-    }
-
     void choose_row(long row) { select_row(window_->ltbl_report_sisan, row); }
     void type_name(const char* name) {
         window_->txt_sheet_name->ChangeValue(wxString::FromUTF8(name));
     }
     std::string dump() { return dump_sheets(book.dir()); }
-
-    ReportProbe* window_ = nullptr;
 };
 
 TEST_F(AssetReportTest, OpensWithTheAllAssetsRowAndTheAssetsAndNothingChosen) {
     arrange_book();
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     EXPECT_EQ(u8s(r.GetTitle()), "資産別収支レポート");
     // As wide as the heading's two lines need, where 595 is too narrow for them.
     EXPECT_EQ(r.GetSize(), wxSize(std::max(595, r.GetMinSize().x), 469));
@@ -124,7 +104,7 @@ TEST_F(AssetReportTest, OpensWithTheAllAssetsRowAndTheAssetsAndNothingChosen) {
 
 TEST_F(AssetReportTest, WithoutAssetsTheListStaysEmpty) {
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     EXPECT_EQ(r.ltbl_report_sisan->GetItemCount(), 0);
     EXPECT_FALSE(r.btn_export_sisansheet->IsEnabled());
 }
@@ -132,7 +112,7 @@ TEST_F(AssetReportTest, WithoutAssetsTheListStaysEmpty) {
 TEST_F(AssetReportTest, TheAllAssetsSheetHoldsEveryBalanceAndTheTotal) {
     arrange_book();
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     choose_row(0);
     type_name("\u3000 残高 \u3000");  // trimmed, full-width spaces included
     click(r.btn_export_sisansheet);
@@ -158,7 +138,7 @@ TEST_F(AssetReportTest, TheAllAssetsSheetHoldsEveryBalanceAndTheTotal) {
 TEST_F(AssetReportTest, TheLedgerListsEveryEntryWithItsLabelAndRunningBalance) {
     arrange_book();
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     choose_row(1);
     type_name("財布明細");
     click(r.btn_export_sisansheet);
@@ -179,7 +159,7 @@ TEST_F(AssetReportTest, TheLedgerListsEveryEntryWithItsLabelAndRunningBalance) {
 TEST_F(AssetReportTest, AnExistingNameIsConfirmedAndACaseOnlyCollisionIsNot) {
     arrange_book();
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     const std::string before = file_bytes(book.dir() / "Tallendo.xlsx");
 
     choose_row(0);
@@ -207,7 +187,7 @@ TEST_F(AssetReportTest, AnExistingNameIsConfirmedAndACaseOnlyCollisionIsNot) {
 TEST_F(AssetReportTest, AnEmptyOrRefusedNameWritesNothing) {
     arrange_book();
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     const std::string before = file_bytes(book.dir() / "Tallendo.xlsx");
 
     choose_row(0);
@@ -232,7 +212,7 @@ TEST_F(AssetReportTest, AMissingWorkbookIsNotCreatedAndTheWindowStaysUsable) {
     arrange_book();
     std::filesystem::remove(book.dir() / "Tallendo.xlsx");
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     choose_row(0);
     type_name("残高");
     wxTEST_DIALOG(click(r.btn_export_sisansheet),
@@ -250,7 +230,7 @@ TEST_F(AssetReportTest, AMissingWorkbookIsNotCreatedAndTheWindowStaysUsable) {
 TEST_F(AssetReportTest, TwoExportsAddTwoSheetsInOrder) {
     arrange_book();
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     for (const auto& [row, name] : {std::pair{1L, "一"}, std::pair{0L, "二"}}) {
         choose_row(row);
         type_name(name);
@@ -266,13 +246,13 @@ TEST_F(AssetReportTest, TheMainWindowKeepsItsListAndHeadingOnClose) {
     select_asset(1);  // 銀行, listed behind the report window
     const std::vector<std::string> listed = column_texts(f.tblItems, 2);
     ASSERT_FALSE(listed.empty());
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     choose_row(1);  // the ledger of 財布
     type_name("財布");
     click(r.btn_export_sisansheet);
     EXPECT_EQ(column_texts(f.tblItems, 2), listed);
 
-    close_report_window();
+    close_secondary_window();
     EXPECT_TRUE(f.IsEnabled());
     EXPECT_EQ(u8s(f.lblSisanmei->GetLabelText()), "銀行 の 収支");
     EXPECT_EQ(column_texts(f.tblItems, 2), listed);
@@ -284,7 +264,7 @@ TEST_F(AssetReportTest, TheButtonGrowsToHoldTheChosenAssetsName) {
     rows.asset(1, "財布", 0, 0);
     rows.asset(2, "家族共用の生活費と子どもの学費をまとめた普通預金口座", 0, 0);
     open_window();
-    ReportProbe& r = open_report_window();
+    ReportProbe& r = open_secondary_window();
     const int before = r.btn_export_sisansheet->GetSize().x;
     choose_row(2);
     wxYield();

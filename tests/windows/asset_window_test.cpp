@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "book_invariants.h"
-#include "main_window_fixture.h"
+#include "secondary_window_fixture.h"
 #include "windows/tallendo_frm_setsisan.h"
 
 using ::testing::ElementsAre;
@@ -31,7 +31,7 @@ const Notice kAmountTooLarge{
 const char kDeleteQuestion[] = "この資産の収支レコードも全て削除されます、いいですか？";
 const char kDeleteCaption[] = "資産削除の確認";
 
-class AssetWindowTest : public MainWindowTest {
+class AssetWindowTest : public SecondaryWindowFixture<SetSisanProbe> {
   protected:
     // 財布 (1) paid 3000 over to 銀行 (2); カード (3) has one expense.
     void arrange_book() {
@@ -40,25 +40,6 @@ class AssetWindowTest : public MainWindowTest {
         rows.asset(3, "カード", 0, -800);
         rows.transfer(1, 2021, 7, 1, 1, 2, 3000, "立替");
         rows.expense(3, 2021, 7, 2, 3, kExpenseOther, 800, "昼");
-    }
-
-    // As the menu command opens it.
-    SetSisanProbe& open_asset_window() {
-        form().Disable();
-        window_ = new SetSisanProbe(&form());
-        window_->Show();
-        return *window_;
-    }
-
-    void close_asset_window() {
-        window_->Close();
-        wxTheApp->ProcessIdle();
-        window_ = nullptr;
-    }
-
-    void TearDown() override {
-        if (window_ != nullptr) close_asset_window();
-        MainWindowTest::TearDown();
     }
 
     void press_ok(const Notice& notice, const char* file = __builtin_FILE(),
@@ -71,14 +52,12 @@ class AssetWindowTest : public MainWindowTest {
         EXPECT_THAT(book_invariants::balance_violations(db), IsEmpty());
         EXPECT_THAT(book_invariants::transfer_pair_violations(db), IsEmpty());
     }
-
-    SetSisanProbe* window_ = nullptr;
 };
 
 TEST_F(AssetWindowTest, ListsTheAssetsWithHiddenNumbersAndGroupedOpeningAmounts) {
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     EXPECT_EQ(u8s(w.GetTitle()), "資産の設定");
     EXPECT_EQ(w.GetSize(), wxSize(698, 337));
     EXPECT_EQ(u8s(w.btn_setsisan_ok->GetLabel()), "この新規処理を実行");
@@ -132,7 +111,7 @@ TEST_F(AssetWindowTest, TheMenuCommandDisablesTheMainWindowAndOpensANewWindowEac
 TEST_F(AssetWindowTest, ANewAssetIsStoredAsTypedAndListedAtOnce) {
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     const char* const name = "Zankin \"へそくり\" O'Neil";
     w.txt_setsisan_name->ChangeValue(wxString::FromUTF8(name));
     w.txt_setsisan_kingaku->ChangeValue(wxString::FromUTF8("\u3000１２３ "));
@@ -146,7 +125,7 @@ TEST_F(AssetWindowTest, ANewAssetIsStoredAsTypedAndListedAtOnce) {
 TEST_F(AssetWindowTest, ABlankNameIsRefusedAndNothingIsWritten) {
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     w.txt_setsisan_name->ChangeValue(wxString::FromUTF8(" \u3000"));
     w.txt_setsisan_kingaku->ChangeValue("100");
     const std::vector<std::string> sisan = rows.rows("Sisan");
@@ -172,7 +151,7 @@ TEST_P(AssetAmountTest, IsRefusedInEveryModeAndNothingIsWritten) {
     const AmountCase& c = GetParam();
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     select_row(w.ltbl_sisan, 1);
     choose(w.rbb_setsisan, c.mode);
     w.txt_setsisan_kingaku->ChangeValue(wxString::FromUTF8(c.text));
@@ -197,7 +176,7 @@ TEST_F(AssetWindowTest, AnEditRecomputesTheBalanceThatTheMainWindowShowsAfterClo
     arrange_book();
     MainFormProbe& f = open_window();
     select_asset(0);  // 財布, whose heading and entries the main window shows
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     select_row(w.ltbl_sisan, 0);
     EXPECT_EQ(u8s(w.txt_setsisan_name->GetValue()), "財布");
     EXPECT_EQ(u8s(w.txt_setsisan_kingaku->GetValue()), "100");
@@ -211,7 +190,7 @@ TEST_F(AssetWindowTest, AnEditRecomputesTheBalanceThatTheMainWindowShowsAfterClo
     EXPECT_EQ(cell(w.ltbl_sisan, 0, 3), "200");
     expect_book_consistent();
 
-    close_asset_window();
+    close_secondary_window();
     EXPECT_TRUE(f.IsEnabled());
     EXPECT_EQ(cell(f.tblSisan, 0, 1), "お財布");
     EXPECT_EQ(cell(f.tblSisan, 0, 2), "-2,800");
@@ -222,7 +201,7 @@ TEST_F(AssetWindowTest, AnEditRecomputesTheBalanceThatTheMainWindowShowsAfterClo
 TEST_F(AssetWindowTest, EditOrDeleteWithoutASelectedAssetIsRefusedAndBackToNew) {
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     for (int mode : {1, 2}) {
         wxTEST_DIALOG(choose(w.rbb_setsisan, mode), expect_notice(kNoTarget));
         EXPECT_EQ(w.rbb_setsisan->GetSelection(), 0);
@@ -234,7 +213,7 @@ TEST_F(AssetWindowTest, DeletingAnAssetTakesItsEntriesAndTheMainWindowForgetsIt)
     arrange_book();
     MainFormProbe& f = open_window();
     select_asset(1);  // 銀行 is listed in the main window
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     select_row(w.ltbl_sisan, 1);
     choose(w.rbb_setsisan, 2);
     EXPECT_EQ(u8s(w.btn_setsisan_ok->GetLabel()), "この削除処理を実行");
@@ -256,7 +235,7 @@ TEST_F(AssetWindowTest, DeletingAnAssetTakesItsEntriesAndTheMainWindowForgetsIt)
     EXPECT_FALSE(w.selected_sisan.has_value());
     press_ok(kNoTarget);
 
-    close_asset_window();
+    close_secondary_window();
     EXPECT_THAT(column_texts(f.tblSisan, 1), ElementsAre("財布", "カード"));
     EXPECT_EQ(u8s(f.lblSisanGoukei->GetLabel()), "合計  : -700 円");
     EXPECT_EQ(u8s(f.lblSisanmei->GetLabel()), "");
@@ -267,7 +246,7 @@ TEST_F(AssetWindowTest, DeletingAnAssetTakesItsEntriesAndTheMainWindowForgetsIt)
 TEST_F(AssetWindowTest, WithSeveralRowsSelectedTheFirstInListOrderCounts) {
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     w.ltbl_sisan->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     w.ltbl_sisan->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     EXPECT_EQ(w.ltbl_sisan->GetSelectedItemCount(), 2);
@@ -279,7 +258,7 @@ TEST_F(AssetWindowTest, WithSeveralRowsSelectedTheFirstInListOrderCounts) {
 TEST_F(AssetWindowTest, NewModeClearsTheFormAndCancelChangesNothing) {
     arrange_book();
     open_window();
-    SetSisanProbe& w = open_asset_window();
+    SetSisanProbe& w = open_secondary_window();
     select_row(w.ltbl_sisan, 0);
     choose(w.rbb_setsisan, 1);
     choose(w.rbb_setsisan, 0);

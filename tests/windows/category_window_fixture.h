@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "category_outline.h"
-#include "main_window_fixture.h"
+#include "secondary_window_fixture.h"
 #include "windows/tallendo_frm_himoku.h"
 
 class HimokuProbe : public TallendofrmHimoku {
@@ -52,7 +52,7 @@ inline ExpectBox confirm(const char* message, const char* caption, int answer = 
     return ExpectBox(message, caption, wxYES_NO, answer, file, line);
 }
 
-class CategoryWindowTest : public MainWindowTest {
+class CategoryWindowTest : public SecondaryWindowFixture<HimokuProbe> {
   protected:
     // Categories in display order (HVorder 1 to 5):
     //   雑支出 (1) その他 (2) · 雑収入 (3) その他 (4) · 食費 (10) 外食 11, 自炊 12 ·
@@ -70,26 +70,6 @@ class CategoryWindowTest : public MainWindowTest {
         rows.transfer(4, 2021, 7, 4, 1, 2, 1000);
     }
 
-    HimokuProbe& open_category_window() {
-        form().Disable();
-        window_ = new HimokuProbe(&form());
-        window_->Show();
-        return *window_;
-    }
-
-    void close_category_window() {
-        window_->Close();
-        wxTheApp->ProcessIdle();
-        window_ = nullptr;
-    }
-
-    void TearDown() override {
-        if (window_ != nullptr) close_category_window();
-        MainWindowTest::TearDown();
-    }
-
-    HimokuProbe& w() { return *window_; }
-
     void select_category(long row) {
         select_row(w().ltbl_himoku, row);
         ASSERT_TRUE(w().selected_himoku.has_value());
@@ -99,7 +79,4 @@ class CategoryWindowTest : public MainWindowTest {
         SQLite::Database db = book.open();
         return category_outline(db);
     }
-
-  private:
-    HimokuProbe* window_ = nullptr;
 };

@@ -14,7 +14,7 @@ namespace {
 TEST_F(CategoryWindowTest, OpensOnTheCategoryPageWithEveryCategoryAndTheFirstOneCurrentBeside) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     EXPECT_EQ(u8s(h.GetTitle()), "費目項目設定");
     EXPECT_EQ(h.GetSize(), wxSize(917, 542));
     EXPECT_EQ(h.ntbSetHimoku->GetSelection(), 0);
@@ -54,7 +54,7 @@ TEST_F(CategoryWindowTest, OpensOnTheCategoryPageWithEveryCategoryAndTheFirstOne
 TEST_F(CategoryWindowTest, SelectingACategoryWaitsForAnOperationAndEachChoiceEnablesItsFields) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     wxTEST_DIALOG(choose(h.rbb_set_himoku, 1), expect_notice(kNoCategory));
     EXPECT_EQ(h.rbb_set_himoku->GetSelection(), 0);
 
@@ -102,7 +102,7 @@ TEST_F(CategoryWindowTest, SelectingACategoryWaitsForAnOperationAndEachChoiceEna
 TEST_F(CategoryWindowTest, TheSubcategoryPageFollowsTheCurrentCategoryAndItsSelection) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_row(h.ltbl_himoku_of_koumoku, 2);  // 食費
     EXPECT_THAT(column_texts(h.ltbl_koumoku, 2), ElementsAre("外食", "自炊"));
     EXPECT_EQ(combo_texts(h.cmb_kvorder), (std::vector<std::string>{"外食", "自炊"}));
@@ -154,7 +154,7 @@ void expect_page_after(HimokuProbe& h, int operation, const std::string& status,
 TEST_F(CategoryWindowTest, NewPlacesTheCategoryOfTheChosenKindWhereTheOrderControlsSay) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     h.rbb_set_syubetu->SetSelection(1);  // income, after 給与
     h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("新\"費'目"));
     h.cmb_hvorder->SetSelection(4);
@@ -175,7 +175,7 @@ TEST_F(CategoryWindowTest, NewPlacesTheCategoryOfTheChosenKindWhereTheOrderContr
 TEST_F(CategoryWindowTest, AnEmptyTableLeavesTheSubcategoryPageIdleAndNewMakesTheFirstCategory) {
     book.exec("DELETE FROM Himoku");
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     EXPECT_EQ(h.ltbl_koumoku->GetItemCount(), 0);
     EXPECT_FALSE(h.btn_set_koumoku_ok->IsEnabled());  // no category to work in
     EXPECT_FALSE(h.rbb_set_koumoku->IsEnabled());
@@ -190,7 +190,7 @@ TEST_F(CategoryWindowTest, AnEmptyTableLeavesTheSubcategoryPageIdleAndNewMakesTh
 TEST_F(CategoryWindowTest, DeleteRemovesTheSelectedCategory) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(2);  // 食費
     choose(h.rbb_set_himoku, 1);
     wxTEST_DIALOG(
@@ -206,7 +206,7 @@ TEST_F(CategoryWindowTest, DeleteRemovesTheSelectedCategory) {
 TEST_F(CategoryWindowTest, AFixedCategoryIsRefusedBeforeTheQuestion) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(1);  // 雑収入, Hno 3
     choose(h.rbb_set_himoku, 1);
     const std::vector<std::string> before = categories();
@@ -218,7 +218,7 @@ TEST_F(CategoryWindowTest, AFixedCategoryIsRefusedBeforeTheQuestion) {
 TEST_F(CategoryWindowTest, RenameGivesTheSelectedCategoryTheTypedName) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(3);  // 住居
     choose(h.rbb_set_himoku, 2);
     h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("住まい"));
@@ -232,7 +232,7 @@ TEST_F(CategoryWindowTest, RenameGivesTheSelectedCategoryTheTypedName) {
 TEST_F(CategoryWindowTest, ReorderMovesTheSelectedCategoryWhereTheOrderControlsSay) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(0);  // 雑支出 after 住居
     choose(h.rbb_set_himoku, 3);
     h.cmb_hvorder->SetSelection(3);
@@ -250,7 +250,7 @@ TEST_F(CategoryWindowTest, AMergeMovesTheSubcategoriesIntoTheChosenTarget) {
     arrange_book();
     rows.category(40, kind_sisyutu, "外出", 6, {"映画", "旅行"});
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(5);  // 外出
     choose(h.rbb_set_himoku, 4);
     EXPECT_TRUE(h.plt_to->IsShown());
@@ -270,7 +270,7 @@ TEST_F(CategoryWindowTest, AMergeMovesTheSubcategoriesIntoTheChosenTarget) {
 TEST_F(CategoryWindowTest, NewIsRefusedBesideACategoryOfTheOtherKind) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     const std::vector<std::string> before = categories();
     h.rbb_set_syubetu->SetSelection(1);  // income beside 食費
     h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("臨時収入"));
@@ -287,7 +287,7 @@ TEST_F(CategoryWindowTest, NewIsRefusedBesideACategoryOfTheOtherKind) {
 TEST_F(CategoryWindowTest, ABlankNameIsRefusedBeforeTheQuestion) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     const std::vector<std::string> before = categories();
     h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("\u3000 "));
     wxTEST_DIALOG(click(h.btn_set_himoku_ok), expect_notice(kNoName));
@@ -299,7 +299,7 @@ TEST_F(CategoryWindowTest, ABlankNameIsRefusedBeforeTheQuestion) {
 TEST_F(CategoryWindowTest, TheOtherPageIsReadAgainWhenShownAfterAWrite) {
     arrange_book();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(2);
     choose(h.rbb_set_himoku, 2);
     h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("食べ物"));
@@ -313,13 +313,13 @@ TEST_F(CategoryWindowTest, TheOtherPageIsReadAgainWhenShownAfterAWrite) {
 TEST_F(CategoryWindowTest, ClosingOffersTheChangedNamesInTheMainWindow) {
     arrange_book();
     MainFormProbe& f = open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     select_category(3);
     choose(h.rbb_set_himoku, 2);
     h.txt_himoku_namae->ChangeValue(wxString::FromUTF8("住まい"));
     wxTEST_DIALOG(click(h.btn_set_himoku_ok),
                   confirm(kConfirmHimoku, "指定の名称変更を実行しますか？"));
-    close_category_window();
+    close_secondary_window();
     EXPECT_TRUE(f.IsEnabled());
     EXPECT_EQ(combo_texts(f.cmbHimoku),
               (std::vector<std::string>{"雑支出/その他", "食費/外食", "食費/自炊", "住まい/家賃"}));

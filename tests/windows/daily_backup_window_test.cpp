@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "main_window_fixture.h"
+#include "store/book_backup.h"
 #include "ui_support/wx_store_ui.h"
 
 namespace {

@@ -74,17 +74,26 @@ TEST_F(EnterKeyTest, EnterInTheAssetWindowRunsItsButton) {
 }
 
 // Any box would fail the test: Enter asks nothing and writes nothing here.
+// The field itself reports the key, so the test cannot pass by the key
+// going astray: Enter reaches the name field, and nothing follows from it.
 TEST_F(EnterKeyTest, EnterInTheCategoryWindowDoesNothing) {
     open_window();
     HimokuFields& w = open_probe<HimokuFields>();
     w.txt_himoku_namae->ChangeValue(wxString::FromUTF8("趣味"));
     const int64_t rows_before = book.count("SELECT count(*) FROM Himoku");
+    bool enter_arrived = false;
+    w.txt_himoku_namae->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& key) {
+        if (key.GetKeyCode() == WXK_RETURN) enter_arrived = true;
+        key.Skip();
+    });
     type_enter_in(w.txt_himoku_namae);
+    ASSERT_TRUE(pump_until([&] { return enter_arrived; }));
     for (int i = 0; i < 20; ++i) {
         wxYield();
         wxMilliSleep(10);
     }
     EXPECT_EQ(book.count("SELECT count(*) FROM Himoku"), rows_before);
+    EXPECT_EQ(u8s(w.txt_himoku_namae->GetValue()), "趣味");
     w.Close();
 }
 

@@ -10,6 +10,7 @@
 
 #include "kill_now.h"
 #include "main_window_fixture.h"
+#include "store/TallendoSQL.h"
 #include "store/store_errors.h"
 
 using ::testing::ElementsAre;
@@ -76,7 +77,7 @@ TEST_F(ReliabilityTest, AnotherProgramsRowIsCountedBeforeTheEntryIsNumbered) {
 TEST_F(ReliabilityTest, ALockHeldTooLongRefusesThePressAndKeepsWhatWasTyped) {
     arrange_book();
     MainFormProbe& f = type_expense("800");
-    f.tallendosql.set_busy_timeout(100);
+    f.tallendosql->set_busy_timeout(100);
     SQLite::Database other = book.open();
     other.exec("BEGIN IMMEDIATE");
 

@@ -8,6 +8,7 @@
 
 #include "book_invariants.h"
 #include "main_window_fixture.h"
+#include "store/TallendoSQL.h"
 #include "test_files.h"
 #include "windows/tallendo_frm_import.h"
 
@@ -396,7 +397,7 @@ TEST_F(ImportWindowTest, ABookingChosenForANoteGoesToEveryRowWithThatNote) {
 TEST_F(ImportWindowTest, ALockHeldByAnotherProgramGivesTheBusyNoticeAndKeepsThePreview) {
     ImportProbe& win = open_import_window();
     preview(fixture("bank_statement_sjis.csv"), "銀行");
-    form().tallendosql.set_busy_timeout(100);
+    form().tallendosql->set_busy_timeout(100);
     select_row(win.tbl_import_rows, 1);
     choose_in(win.cmb_row_booking, "移動出金（財布へ）");
     click(win.btn_book_row);

@@ -14,6 +14,7 @@
 
 #include "fake_store_ui.h"
 #include "main_window_fixture.h"
+#include "store/TallendoSQL.h"
 #include "test_files.h"
 
 using ::testing::ElementsAre;

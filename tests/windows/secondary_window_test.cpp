@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "main_window_fixture.h"
+#include "store/TallendoSQL.h"
 #include "windows/tallendo_frm_reportsisan.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(SecondaryWindowTest, AWindowThatCannotReadTheBookSaysWhyAndEnablesTheMain
     rows.asset(1, "財布", 1000, 1000);
     rows.expense(1, 2021, 7, 1, 1, kExpenseOther, 10);
     MainFormProbe& f = open_window();
-    f.tallendosql.set_busy_timeout(100);
+    f.tallendosql->set_busy_timeout(100);
     for (wxMenuItem* item : {f.mnuSisanSet, f.mnuHimokuSet, f.mnuReportBalance, f.mnuReportChart}) {
         SCOPED_TRACE(u8s(item->GetItemLabelText()));
         SQLite::Database other = book.open();
@@ -61,7 +62,7 @@ TEST_F(SecondaryWindowTest, AWindowThatCannotReadTheBookSaysWhyAndEnablesTheMain
 TEST_F(SecondaryWindowTest, AReportClosedWhileTheBookIsHeldStillEnablesTheMainWindow) {
     rows.asset(1, "財布", 1000, 1000);
     MainFormProbe& f = open_window();
-    f.tallendosql.set_busy_timeout(100);
+    f.tallendosql->set_busy_timeout(100);
     SQLite::Database other = book.open();
     other.exec("BEGIN EXCLUSIVE");
     send_menu(f.mnuReportSisan);

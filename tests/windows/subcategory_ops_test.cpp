@@ -29,7 +29,7 @@ class SubcategoryOpsTest : public CategoryWindowTest {
     // Opens the window on the subcategory page with 食費 current.
     HimokuProbe& open_on_shokuhi() {
         open_window();
-        HimokuProbe& h = open_category_window();
+        HimokuProbe& h = open_secondary_window();
         h.ntbSetHimoku->SetSelection(1);
         select_row(h.ltbl_himoku_of_koumoku, 2);
         return h;
@@ -87,7 +87,7 @@ TEST_F(SubcategoryOpsTest, DeleteRemovesTheSelectedSubcategory) {
 TEST_F(SubcategoryOpsTest, AFixedSubcategoryCannotBeDeleted) {
     arrange_subcategories();
     open_window();
-    HimokuProbe& h = open_category_window();
+    HimokuProbe& h = open_secondary_window();
     h.ntbSetHimoku->SetSelection(1);  // 雑支出 current, its その他 is Id 2
     select_subcategory(0);
     choose(h.rbb_set_koumoku, 1);

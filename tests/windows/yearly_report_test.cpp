@@ -3,7 +3,7 @@
 // openpyxl.
 #include <gmock/gmock.h>
 
-#include "main_window_fixture.h"
+#include "secondary_window_fixture.h"
 #include "windows/tallendo_frm_reportbalance.h"
 #include "workbook_check.h"
 
@@ -25,24 +25,9 @@ class BalanceProbe : public TallendofrmReportBalance {
 
 const wxColour kGrey(237, 236, 236);
 
-class YearlyReportTest : public MainWindowTest {
+class YearlyReportTest : public SecondaryWindowFixture<BalanceProbe> {
   protected:
     void arrange_book() { yearly_report_rows(rows); }
-
-    BalanceProbe& open_report() {
-        form().Disable();
-        window_ = new BalanceProbe(&form());
-        window_->Show();
-        return *window_;
-    }
-
-    void TearDown() override {
-        if (window_ != nullptr) {
-            window_->Close();
-            wxTheApp->ProcessIdle();
-        }
-        MainWindowTest::TearDown();
-    }
 
     void choose_year(const char* year) {
         wxComboBox* combo = window_->cmb_nendo4report;
@@ -65,14 +50,12 @@ class YearlyReportTest : public MainWindowTest {
         }
         return out;
     }
-
-    BalanceProbe* window_ = nullptr;
 };
 
 TEST_F(YearlyReportTest, OpensWithTheYearsAndAnEmptyGridAndNothingToExport) {
     arrange_book();
     open_window();
-    BalanceProbe& b = open_report();
+    BalanceProbe& b = open_secondary_window();
     EXPECT_EQ(u8s(b.GetTitle()), "費目別収支のレポート");
     EXPECT_EQ(b.GetSize(), wxSize(1230, 600));
     EXPECT_EQ(combo_texts(b.cmb_nendo4report), (std::vector<std::string>{"2020", "2021"}));
@@ -95,7 +78,7 @@ TEST_F(YearlyReportTest, OpensWithTheYearsAndAnEmptyGridAndNothingToExport) {
 TEST_F(YearlyReportTest, AChosenYearDrawsBothBlocksAndTheThreeTotals) {
     arrange_book();
     open_window();
-    BalanceProbe& b = open_report();
+    BalanceProbe& b = open_secondary_window();
     choose_year("2021");
     EXPECT_EQ(u8s(b.lbl_report_nendo->GetLabel()), "2021 年度の費目別収支");
     EXPECT_EQ(u8s(b.grd_nendo_report->GetColLabelValue(1)), "1月");
@@ -127,7 +110,7 @@ TEST_F(YearlyReportTest, TheExportWritesTheGridAsDrawn) {
            "import openpyxl\nwb = openpyxl.Workbook()\nwb.active.title = 'X'\n"
            "wb.active['A1'] = 1\nwb.save('Tallendo.xlsx')\n");
     open_window();
-    BalanceProbe& b = open_report();
+    BalanceProbe& b = open_secondary_window();
     choose_year("2020");
     b.txt_sheet_name->ChangeValue(wxString::FromUTF8(" 2020年 "));
     click(b.btn_export2excel);
@@ -161,7 +144,7 @@ TEST_F(YearlyReportTest, TheExportAsksBeforeANameInUseAndTellsAFailure) {
            "wb.save('Tallendo.xlsx')\n");
     const std::filesystem::path workbook = book.dir() / "Tallendo.xlsx";
     open_window();
-    BalanceProbe& b = open_report();
+    BalanceProbe& b = open_secondary_window();
     choose_year("2021");
     const std::string before = file_bytes(workbook);
 
