@@ -1,6 +1,8 @@
-// The files of the book's folder, named once for the program and its tools,
-// for the windows that start work of their own on the book (the search reads
-// through a connection of its own).
+// Where the program's book is, for the windows that start work of their own
+// on it (the search reads through a connection of its own).
 #pragma once
 
-#include "store/book_files.h"
+#include <string>
+
+// The book the program opened: Tallendo.db in the working folder.
+std::string opened_book_path();

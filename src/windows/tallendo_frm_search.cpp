@@ -38,7 +38,7 @@ TallendofrmSearch::TallendofrmSearch(wxWindow* parent, BookWindowHost& host)
     cmb_sisan->SetSelection(0);
     dp_date_from->Disable();
     dp_date_to->Disable();
-    worker_ = std::make_unique<SearchWorker>(kBookPath, [this](SearchOutcome outcome) {
+    worker_ = std::make_unique<SearchWorker>(opened_book_path(), [this](SearchOutcome outcome) {
         CallAfter([this, outcome] { show_outcome(outcome); });
     });
     txt_words->SetFocus();
