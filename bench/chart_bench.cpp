@@ -134,6 +134,71 @@ double export_into_fresh_workbook(const ReportSheet& sheet) {
     return ms_since(t0);
 }
 
+// One run's times: each chart chosen (with its painting apart), the bounds
+// beside them, and the history's export with and without its chart.
+struct ChartRun {
+    double monthly, monthly_paint, monthly_bound;
+    double spending, spending_paint, spending_bound;
+    double history, history_paint, history_bound;
+    double exported, exported_bound;
+};
+
+double time_year_sums(sqlite3* db, int64_t year) {
+    const auto t0 = Clock::now();
+    step_all(db, store_sql::kSelectYearSums, {year, 1});
+    step_all(db, store_sql::kSelectYearSums, {year, 2});
+    return ms_since(t0);
+}
+
+ChartRun time_charts(BenchChart& w, TallendoForm& main_form, sqlite3* db, int64_t year) {
+    ChartRun r{};
+    r.monthly = draw_chart(w, TallendofrmReportChart::monthly, r.monthly_paint);
+    r.monthly_bound = time_year_sums(db, year);
+    r.spending = draw_chart(w, TallendofrmReportChart::spending, r.spending_paint);
+    r.spending_bound = time_year_sums(db, year);
+    r.history = draw_chart(w, TallendofrmReportChart::history, r.history_paint);
+    const auto t0 = Clock::now();
+    step_all(db, store_sql::kSelectMonthChanges);
+    r.history_bound = ms_since(t0);
+    const AssetHistory figures = read_asset_history(*main_form.tallendosql, std::nullopt);
+    r.exported = export_into_fresh_workbook(asset_history_sheet(figures));
+    r.exported_bound = export_into_fresh_workbook(cells_only(figures));
+    return r;
+}
+
+// The figures of the table, in the order they are printed.
+struct ChartFigures {
+    explicit ChartFigures(int64_t year)
+        : monthly{"月別の収支 (" + std::to_string(year) + "): chosen, figures read",
+                  "the two GROUP BY statements through sqlite3"},
+          spending{"費目別の支出 (" + std::to_string(year) + "): chosen, figures read",
+                   "the two GROUP BY statements through sqlite3"} {
+        exported.constant = 20;
+        painting.goal = 0;
+    }
+    Figure monthly, spending;
+    Figure history{"資産の推移, all assets over all years: read and drawn",
+                   "its monthly sums' statement through sqlite3"};
+    Figure exported{"export of 資産の推移 (all assets) with its chart",
+                    "export of a sheet of the same cells without a chart"};
+    Figure painting{"then the chart painted, median of the three", "(none)"};
+
+    // A chart's own figures leave out its painting, which has a row of its own.
+    void add(const ChartRun& r) {
+        painting.measured.insert(painting.measured.end(),
+                                 {r.monthly_paint, r.spending_paint, r.history_paint});
+        monthly.measured.push_back(r.monthly - r.monthly_paint);
+        monthly.bound.push_back(r.monthly_bound);
+        spending.measured.push_back(r.spending - r.spending_paint);
+        spending.bound.push_back(r.spending_bound);
+        history.measured.push_back(r.history);
+        history.bound.push_back(r.history_bound);
+        exported.measured.push_back(r.exported);
+        exported.bound.push_back(r.exported_bound);
+    }
+    void print_table() const { print({monthly, spending, history, exported, painting}); }
+};
+
 int run(int runs) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(kBookPath, &db, SQLITE_OPEN_READONLY, nullptr);
@@ -146,48 +211,13 @@ int run(int runs) {
     w->Show();
     settle();
     const int64_t year = std::stoll(w->cmb_nendo->GetValue().utf8_string());
-
-    Figure monthly{"月別の収支 (" + std::to_string(year) + "): chosen, figures read",
-                   "the two GROUP BY statements through sqlite3"};
-    Figure spending{"費目別の支出 (" + std::to_string(year) + "): chosen, figures read",
-                    "the two GROUP BY statements through sqlite3"};
-    Figure history{"資産の推移, all assets over all years: read and drawn",
-                   "its monthly sums' statement through sqlite3"};
-    Figure exported{"export of 資産の推移 (all assets) with its chart",
-                    "export of a sheet of the same cells without a chart"};
-    exported.constant = 20;
-    const auto year_sums = [&] {
-        const auto t0 = Clock::now();
-        step_all(db, store_sql::kSelectYearSums, {year, 1});
-        step_all(db, store_sql::kSelectYearSums, {year, 2});
-        return ms_since(t0);
-    };
-    Figure painting{"then the chart painted, median of the three", "(none)"};
-    painting.goal = 0;
+    ChartFigures figures(year);
     for (int i = 0; i <= runs; ++i) {
-        double mp = 0, sp = 0, hp = 0;
-        const double m = draw_chart(*w, TallendofrmReportChart::monthly, mp), mb = year_sums();
-        const double s = draw_chart(*w, TallendofrmReportChart::spending, sp), sb = year_sums();
-        const double h = draw_chart(*w, TallendofrmReportChart::history, hp);
-        auto t0 = Clock::now();
-        step_all(db, store_sql::kSelectMonthChanges);
-        const double hb = ms_since(t0);
-        const AssetHistory figures = read_asset_history(*main_form->tallendosql, std::nullopt);
-        const double e = export_into_fresh_workbook(asset_history_sheet(figures));
-        const double eb = export_into_fresh_workbook(cells_only(figures));
-        if (i == 0) continue;  // the warm-up
-        painting.measured.insert(painting.measured.end(), {mp, sp, hp});
-        monthly.measured.push_back(m - mp);
-        monthly.bound.push_back(mb);
-        spending.measured.push_back(s - sp);
-        spending.bound.push_back(sb);
-        history.measured.push_back(h);
-        history.bound.push_back(hb);
-        exported.measured.push_back(e);
-        exported.bound.push_back(eb);
+        const ChartRun r = time_charts(*w, *main_form, db, year);
+        if (i > 0) figures.add(r);  // the first run warms up
     }
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
-    print({monthly, spending, history, exported, painting});
+    figures.print_table();
     w->Close();
     main_form->Destroy();
     settle();

@@ -27,6 +27,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_timing.h"
@@ -230,6 +231,179 @@ void print_row(const char* name, const std::vector<double>& measured, const char
                 m / b <= goal ? "met" : "missed");
 }
 
+struct Options {
+    int runs = 7;
+    size_t row_count = 10000;
+    bool preview_only = false;
+};
+
+Options read_options(int argc, char** argv) {
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--preview-only") == 0) o.preview_only = true;
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            o.runs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) {
+            o.row_count = static_cast<size_t>(std::atol(argv[++i]));
+        }
+    }
+    return o;
+}
+
+// The statement file, written once before the book is opened.
+fs::path write_statement(const fs::path& dir, size_t row_count) {
+    const fs::path statement = dir / "import-bench-statement.csv";
+    std::ofstream out(statement, std::ios::binary);
+    out << to_cp932(statement_utf8(row_count));
+    return statement;
+}
+
+// What every figure works on: the statement, the book and its biggest asset.
+struct Setup {
+    Setup(const fs::path& dir, const Options& o, fs::path statement_file)
+        : options(o),
+          book((dir / "Tallendo.db").string()),
+          choices(dir / "import-bench-choices"),
+          statement(std::move(statement_file)),
+          plain(book),
+          sisan(plain.integer(
+              "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1")),
+          entries(
+              plain.integer("SELECT count(*) FROM Items WHERE SisanNo = " + std::to_string(sisan))),
+          store(ui, book) {}
+    Options options;
+    std::string book;
+    // The remembered choices go into a folder of their own: every preview
+    // is the first one, with guesses only.
+    fs::path choices;
+    fs::path statement;
+    Plain plain;
+    int64_t sisan;
+    int64_t entries;
+    NoQuestions ui;
+    TallendoSQL store;
+};
+
+// A figure's measured times beside its bound's; the first run warms up.
+struct Figures {
+    std::vector<double> measured, bound;
+    void add(int run, double m, double b) {
+        if (run == 0) return;
+        measured.push_back(m);
+        bound.push_back(b);
+    }
+};
+
+// The statement read and previewed beside the minimal parse; the rows of
+// the first preview in `rows`. False when a preview lost rows.
+bool time_previews(Setup& s, Figures& f, std::vector<PreviewRow>& rows) {
+    for (int i = 0; i <= s.options.runs; ++i) {
+        fs::remove(s.choices / kImportChoicesFileName);
+        auto t0 = Clock::now();
+        ImportSession session(s.store, read_statement_file(s.statement), s.sisan, s.choices);
+        const double preview = ms_since(t0);
+        t0 = Clock::now();
+        const size_t records = minimal_parse(s.statement);
+        const double parse = ms_since(t0);
+        if (records != s.options.row_count + 2 || session.rows().size() != s.options.row_count) {
+            std::cerr << "import_bench: " << session.rows().size() << " rows previewed\n";
+            return false;
+        }
+        if (i == 0) rows = session.rows();
+        f.add(i, preview, parse);
+    }
+    return true;
+}
+
+// Ticks the duplicates too, so that every row is written; their count.
+size_t tick_every_row(std::vector<PreviewRow>& rows) {
+    size_t duplicates = 0;
+    for (PreviewRow& r : rows) {
+        duplicates += r.state == RowState::duplicate ? 1 : 0;
+        if (r.state == RowState::duplicate) r.ticked = true;
+    }
+    return duplicates;
+}
+
+// Where the preview's time goes, stage by stage (one run after the others).
+void print_preview_stages(Setup& s) {
+    std::vector<std::pair<const char*, double>> stages;
+    auto t0 = Clock::now();
+    auto stage = [&](const char* name) {
+        stages.emplace_back(name, ms_since(t0));
+        t0 = Clock::now();
+    };
+    const StatementFile file = read_statement_file(s.statement);
+    stage("read");
+    const ImportFormat f = guess_format(file.bytes);
+    stage("guess");
+    const StatementTable table = read_table(file.bytes, f);
+    stage("split");
+    ConvertedRows converted = convert_rows(table, f);
+    stage("convert");
+    mark_duplicates(s.store, s.sisan, converted.rows);
+    stage("duplicates");
+    assign_bookings(converted.rows, NoteBookings{}, DefaultBookings{});
+    stage("bookings");
+    std::printf("preview stages (ms):");
+    for (const auto& [name, ms] : stages) std::printf(" %s %.1f", name, ms);
+    std::printf("\n");
+}
+
+// The import action beside the plain INSERTs, the book put back after
+// each. False when the action did not write every row.
+bool time_imports(Setup& s, const std::vector<PreviewRow>& rows, Figures& f) {
+    Restore restore(s.plain, s.sisan);
+    for (int i = 0; i <= s.options.runs && !s.options.preview_only; ++i) {
+        std::vector<PreviewRow> copy = rows;
+        auto t0 = Clock::now();
+        const ImportResult r = write_import(s.store, s.sisan, copy);
+        const double imported = ms_since(t0);
+        restore();
+        if (r.written != s.options.row_count) {
+            std::cerr << "import_bench: " << r.written << " rows written\n";
+            return false;
+        }
+        t0 = Clock::now();
+        plain_import(s.plain, rows, s.sisan);
+        const double inserted = ms_since(t0);
+        restore();
+        f.add(i, imported, inserted);
+    }
+    return true;
+}
+
+void print_table(const Setup& s, size_t duplicates, const Figures& preview, const Figures& import) {
+    std::printf(
+        "asset %lld with %lld entries; statement of %zu rows (%zu in the book already), "
+        "%lld bytes; runs per figure: %d (after one warm-up)\n\n",
+        static_cast<long long>(s.sisan), static_cast<long long>(s.entries), s.options.row_count,
+        duplicates, static_cast<long long>(fs::file_size(s.statement)), s.options.runs);
+    std::printf(
+        "| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | "
+        "goal |\n|---|---:|---:|---:|---|---:|---:|---|\n");
+    print_row("read and preview the statement", preview.measured,
+              "the file read and split into fields by a minimal loop", preview.bound, 2.0);
+    if (!s.options.preview_only) {
+        print_row("import its rows (one action)", import.measured,
+                  "the same INSERTs in one transaction + one balance, plain sqlite3", import.bound,
+                  1.5);
+    }
+}
+
+int run(Setup& s) {
+    Figures preview, import;
+    std::vector<PreviewRow> rows;
+    if (!time_previews(s, preview, rows)) return 1;
+    const size_t duplicates = tick_every_row(rows);
+    print_preview_stages(s);
+    if (!time_imports(s, rows, import)) return 1;
+    print_table(s, duplicates, preview, import);
+    fs::remove(s.statement);
+    fs::remove_all(s.choices);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,128 +411,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: import_bench BOOKDIR [--runs N] [--rows R]\n";
         return 2;
     }
-    int runs = 7;
-    size_t row_count = 10000;
-    bool preview_only = false;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--preview-only") == 0) preview_only = true;
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) {
-            row_count = static_cast<size_t>(std::atol(argv[++i]));
-        }
-    }
+    const Options o = read_options(argc, argv);
     const fs::path dir = argv[1];
-    const std::string book = (dir / "Tallendo.db").string();
-    // The remembered choices go into a folder of their own: every preview
-    // is the first one, with guesses only.
-    const fs::path choices = dir / "import-bench-choices";
-    fs::create_directories(choices);
-    const fs::path statement = dir / "import-bench-statement.csv";
-    {
-        std::ofstream out(statement, std::ios::binary);
-        out << to_cp932(statement_utf8(row_count));
-    }
-
-    Plain plain(book);
-    const int64_t sisan =
-        plain.integer("SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1");
-    const int64_t entries =
-        plain.integer("SELECT count(*) FROM Items WHERE SisanNo = " + std::to_string(sisan));
-    NoQuestions ui;
-    TallendoSQL store(ui, book);
-
-    // ---------------------------------------------------------------- preview
-    std::vector<double> preview_ms, parse_ms;
-    std::vector<PreviewRow> rows;
-    size_t duplicates = 0;
-    for (int i = 0; i <= runs; ++i) {
-        fs::remove(choices / kImportChoicesFileName);
-        auto t0 = Clock::now();
-        ImportSession session(store, read_statement_file(statement), sisan, choices);
-        const double preview = ms_since(t0);
-        t0 = Clock::now();
-        const size_t records = minimal_parse(statement);
-        const double parse = ms_since(t0);
-        if (records != row_count + 2 || session.rows().size() != row_count) {
-            std::cerr << "import_bench: " << session.rows().size() << " rows previewed\n";
-            return 1;
-        }
-        if (i == 0) {
-            rows = session.rows();
-            continue;  // the warm-up
-        }
-        preview_ms.push_back(preview);
-        parse_ms.push_back(parse);
-    }
-    for (PreviewRow& r : rows) {
-        duplicates += r.state == RowState::duplicate ? 1 : 0;
-        if (r.state == RowState::duplicate) r.ticked = true;  // every row is written
-    }
-
-    // Where the preview's time goes, stage by stage (one run after the others).
-    {
-        std::vector<std::pair<const char*, double>> stages;
-        auto t0 = Clock::now();
-        auto stage = [&](const char* name) {
-            stages.emplace_back(name, ms_since(t0));
-            t0 = Clock::now();
-        };
-        const StatementFile file = read_statement_file(statement);
-        stage("read");
-        const ImportFormat f = guess_format(file.bytes);
-        stage("guess");
-        const StatementTable table = read_table(file.bytes, f);
-        stage("split");
-        ConvertedRows converted = convert_rows(table, f);
-        stage("convert");
-        mark_duplicates(store, sisan, converted.rows);
-        stage("duplicates");
-        assign_bookings(converted.rows, NoteBookings{}, DefaultBookings{});
-        stage("bookings");
-        std::printf("preview stages (ms):");
-        for (const auto& [name, ms] : stages) std::printf(" %s %.1f", name, ms);
-        std::printf("\n");
-    }
-
-    // ---------------------------------------------------------------- import
-    std::vector<double> import_ms, insert_ms;
-    Restore restore(plain, sisan);
-    for (int i = 0; i <= runs && !preview_only; ++i) {
-        std::vector<PreviewRow> copy = rows;
-        auto t0 = Clock::now();
-        const ImportResult r = write_import(store, sisan, copy);
-        const double imported = ms_since(t0);
-        restore();
-        if (r.written != row_count) {
-            std::cerr << "import_bench: " << r.written << " rows written\n";
-            return 1;
-        }
-        t0 = Clock::now();
-        plain_import(plain, rows, sisan);
-        const double inserted = ms_since(t0);
-        restore();
-        if (i == 0) continue;
-        import_ms.push_back(imported);
-        insert_ms.push_back(inserted);
-    }
-
-    std::printf(
-        "asset %lld with %lld entries; statement of %zu rows (%zu in the book already), "
-        "%lld bytes; runs per figure: %d (after one warm-up)\n\n",
-        static_cast<long long>(sisan), static_cast<long long>(entries), row_count, duplicates,
-        static_cast<long long>(fs::file_size(statement)), runs);
-    std::printf(
-        "| figure | median ms | min ms | max ms | lower bound | bound median ms | ratio | "
-        "goal |\n|---|---:|---:|---:|---|---:|---:|---|\n");
-    print_row("read and preview the statement", preview_ms,
-              "the file read and split into fields by a minimal loop", parse_ms, 2.0);
-    if (!preview_only) {
-        print_row("import its rows (one action)", import_ms,
-                  "the same INSERTs in one transaction + one balance, plain sqlite3", insert_ms,
-                  1.5);
-    }
-    fs::remove(statement);
-    fs::remove_all(choices);
-    return 0;
+    fs::create_directories(dir / "import-bench-choices");
+    Setup s(dir, o, write_statement(dir, o.row_count));
+    return run(s);
 }

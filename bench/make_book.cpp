@@ -93,81 +93,108 @@ void insert_more_categories(SQLite::Database& db, std::vector<int64_t>& expense)
     }
 }
 
+void insert_assets(SQLite::Database& db, const Options& o) {
+    SQLite::Statement q(db, "INSERT INTO Sisan VALUES (?, ?, ?, ?)");
+    const char* named[] = {"財布", "銀行口座", "クレジットカード", "定期預金"};
+    for (int a = 1; a <= o.assets; ++a) {
+        const std::string name = a <= 4 ? named[a - 1] : "資産" + std::to_string(a);
+        const int64_t opening = a == 2 ? 500000 : a * 10000;
+        q.reset();
+        q.bind(1, a);
+        q.bind(2, name);
+        q.bind(3, opening);
+        q.bind(4, opening);
+        q.exec();
+    }
+}
+
+// Every day of the book's years, the last of them 2025.
+std::vector<Day> days_of(int years) {
+    const int last_year = 2025;
+    std::vector<Day> days;
+    for (int y = last_year - years + 1; y <= last_year; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= days_in_month(y, m); ++d) days.push_back({y, m, d});
+        }
+    }
+    return days;
+}
+
+const char* const kNotes[] = {
+    "", "", "", "", "スーパー", "コンビニ", "現金払い", "セール, 特売", "\"まとめ買い\""};
+
+// The entries, spread evenly over the days, drawn from one random sequence:
+// the same seed gives the same book.
+class EntryGenerator {
+  public:
+    EntryGenerator(SQLite::Database& db, const Options& o, const demo_book::Categories& cats)
+        : o_(o), cats_(cats), days_(days_of(o.years)), rng_(o.seed), rows_(db) {}
+
+    void write_all() {
+        while (rows_.next_id() <= o_.entries) write_next();
+    }
+
+  private:
+    int64_t uniform(int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng_);
+    }
+    void write(const Day& day, int64_t sisan, int64_t kind, int64_t himoku, int64_t idou_sisan,
+               int64_t idou_id, int64_t kingaku, const char* note) {
+        rows_.write(day.y, day.m, day.d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, note);
+    }
+    // Asset 1 takes a tenth of the entries, the others share the rest.
+    int64_t pick_asset() { return uniform(0, 9) == 0 ? 1 : uniform(2, o_.assets); }
+
+    void write_next() {
+        const int64_t id = rows_.next_id() - 1;  // entries written so far
+        const Day& day =
+            days_[static_cast<size_t>(id * static_cast<int64_t>(days_.size()) / o_.entries)];
+        const int month_index = day.y * 12 + day.m;
+        if (day.d >= 25 && month_index != last_salary_month_) {
+            last_salary_month_ = month_index;
+            write(day, 2, 2, cats_.salary, 0, -1, uniform(240, 320) * 1000, "");
+            return;
+        }
+        const int64_t r = uniform(0, 99);
+        if (r < 12 && id + 2 <= o_.entries) {
+            write_transfer(day);
+        } else if (r < 15) {
+            const auto& inc = cats_.income_koumoku;
+            write(day, pick_asset(), 2, inc[uniform(0, inc.size() - 1)], 0, -1,
+                  uniform(1, 500) * 100, kNotes[uniform(0, 8)]);
+        } else {
+            const auto& ex = cats_.expense_koumoku;
+            write(day, pick_asset(), 1, ex[uniform(0, ex.size() - 1)], 0, -1, uniform(1, 2000) * 10,
+                  kNotes[uniform(0, 8)]);
+        }
+    }
+
+    void write_transfer(const Day& day) {
+        const int64_t from = pick_asset();
+        int64_t to = pick_asset();
+        while (to == from) to = uniform(1, o_.assets);
+        const int64_t kind = uniform(0, 1) == 0 ? 3 : 4;
+        const int64_t kingaku = uniform(1, 100) * 1000;
+        const int64_t first = rows_.next_id();
+        write(day, from, kind, 0, to, first + 1, kingaku, "");
+        write(day, to, partner_kind(kind), 0, from, first, kingaku, "");
+    }
+
+    const Options& o_;
+    const demo_book::Categories& cats_;
+    const std::vector<Day> days_;
+    std::mt19937_64 rng_;
+    demo_book::EntryWriter rows_;
+    int last_salary_month_ = -1;
+};
+
 void generate(SQLite::Database& db, const Options& o) {
     tallendo_schema::create_tables(db, /*with_indexes=*/false);
     tallendo_schema::insert_fixed_categories(db);
     demo_book::Categories cats = demo_book::insert_categories(db);
     insert_more_categories(db, cats.expense_koumoku);
-
-    {
-        SQLite::Statement q(db, "INSERT INTO Sisan VALUES (?, ?, ?, ?)");
-        const char* named[] = {"財布", "銀行口座", "クレジットカード", "定期預金"};
-        for (int a = 1; a <= o.assets; ++a) {
-            const std::string name = a <= 4 ? named[a - 1] : "資産" + std::to_string(a);
-            const int64_t opening = a == 2 ? 500000 : a * 10000;
-            q.reset();
-            q.bind(1, a);
-            q.bind(2, name);
-            q.bind(3, opening);
-            q.bind(4, opening);
-            q.exec();
-        }
-    }
-
-    const int last_year = 2025;
-    std::vector<Day> days;
-    for (int y = last_year - o.years + 1; y <= last_year; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= days_in_month(y, m); ++d) days.push_back({y, m, d});
-        }
-    }
-
-    std::mt19937_64 rng(o.seed);
-    auto uniform = [&](int64_t lo, int64_t hi) {
-        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
-    };
-    const char* notes[] = {
-        "", "", "", "", "スーパー", "コンビニ", "現金払い", "セール, 特売", "\"まとめ買い\""};
-
-    demo_book::EntryWriter rows(db);
-    auto write = [&](const Day& day, int64_t sisan, int64_t kind, int64_t himoku,
-                     int64_t idou_sisan, int64_t idou_id, int64_t kingaku, const char* note) {
-        rows.write(day.y, day.m, day.d, sisan, kind, himoku, idou_sisan, idou_id, kingaku, note);
-    };
-    // Asset 1 takes a tenth of the entries, the others share the rest.
-    auto pick_asset = [&]() -> int64_t { return uniform(0, 9) == 0 ? 1 : uniform(2, o.assets); };
-
-    int last_salary_month = -1;
-    while (rows.next_id() <= o.entries) {
-        const int64_t id = rows.next_id() - 1;  // entries written so far
-        const Day& day =
-            days[static_cast<size_t>(id * static_cast<int64_t>(days.size()) / o.entries)];
-        const int month_index = day.y * 12 + day.m;
-        if (day.d >= 25 && month_index != last_salary_month) {
-            last_salary_month = month_index;
-            write(day, 2, 2, cats.salary, 0, -1, uniform(240, 320) * 1000, "");
-            continue;
-        }
-        const int64_t r = uniform(0, 99);
-        if (r < 12 && id + 2 <= o.entries) {
-            const int64_t from = pick_asset();
-            int64_t to = pick_asset();
-            while (to == from) to = uniform(1, o.assets);
-            const int64_t kind = uniform(0, 1) == 0 ? 3 : 4;
-            const int64_t kingaku = uniform(1, 100) * 1000;
-            const int64_t first = rows.next_id();
-            write(day, from, kind, 0, to, first + 1, kingaku, "");
-            write(day, to, partner_kind(kind), 0, from, first, kingaku, "");
-        } else if (r < 15) {
-            const auto& inc = cats.income_koumoku;
-            write(day, pick_asset(), 2, inc[uniform(0, inc.size() - 1)], 0, -1,
-                  uniform(1, 500) * 100, notes[uniform(0, 8)]);
-        } else {
-            const auto& ex = cats.expense_koumoku;
-            write(day, pick_asset(), 1, ex[uniform(0, ex.size() - 1)], 0, -1, uniform(1, 2000) * 10,
-                  notes[uniform(0, 8)]);
-        }
-    }
+    insert_assets(db, o);
+    EntryGenerator(db, o, cats).write_all();
     tallendo_schema::create_indexes(db);
     store_sql::recompute_all_balances(db);
 }

@@ -33,6 +33,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,38 +182,44 @@ std::vector<int64_t> ids_of(const SearchResults& r) {
     return ids;
 }
 
-int run_times(int runs) {
-    // A copy without any index: a book made before tallendo-init made them.
+// A copy without any index: a book made before tallendo-init made them.
+void write_unindexed_copy() {
     std::filesystem::copy_file("Tallendo.db", "noindex.db",
                                std::filesystem::copy_options::overwrite_existing);
-    {
-        Plain p("noindex.db");
-        sqlite3_exec(p.db,
-                     "DROP INDEX Items_Sisan_Date; DROP INDEX Items_Sisan_Kind;"
-                     " DROP INDEX Items_Himoku; DROP INDEX Items_Idou_Sisan;"
-                     " DROP INDEX Items_Year_Kind; DROP INDEX Himoku_Order;",
-                     nullptr, nullptr, nullptr);
-    }
-    const std::string word = "コンビニ";
-    SearchCriteria by_word;
-    by_word.words = {word};
-    SearchCriteria by_range;
-    by_range.sisan_id = 1;
-    by_range.date_from = SearchDate{2016, 1, 1};
-    by_range.date_to = SearchDate{2025, 12, 31};
+    Plain p("noindex.db");
+    sqlite3_exec(p.db,
+                 "DROP INDEX Items_Sisan_Date; DROP INDEX Items_Sisan_Kind;"
+                 " DROP INDEX Items_Himoku; DROP INDEX Items_Idou_Sisan;"
+                 " DROP INDEX Items_Year_Kind; DROP INDEX Himoku_Order;",
+                 nullptr, nullptr, nullptr);
+}
+
+const char* const kWord = "コンビニ";
+
+SearchCriteria by_word() {
+    SearchCriteria c;
+    c.words = {kWord};
+    return c;
+}
+
+SearchCriteria between(SearchDate from, SearchDate to, std::optional<int64_t> sisan_id = {}) {
+    SearchCriteria c;
+    c.date_from = from;
+    c.date_to = to;
+    c.sisan_id = sisan_id;
+    return c;
+}
+
+// The searches measured, in the order of the table; figures()[1] and [3] are
+// the same search on the indexed book and the one without indexes.
+std::vector<Figure> figures() {
+    const SearchCriteria by_range = between({2016, 1, 1}, {2025, 12, 31}, 1);
     const std::vector<int64_t> range_values = {1, 2016, 1, 1, 2025, 12, 31};
-
-    SearchCriteria ten_years;
-    ten_years.date_from = SearchDate{2016, 1, 1};
-    ten_years.date_to = SearchDate{2025, 12, 31};
-    SearchCriteria one_month;
-    one_month.date_from = SearchDate{2025, 1, 1};
-    one_month.date_to = SearchDate{2025, 1, 31};
-
-    std::vector<Figure> figures = {
+    const std::string word = kWord;
+    return {
         {"one word in the notes, every asset",
          "Tallendo.db",
-         by_word,
+         by_word(),
          word_bound_sql(true),
          word,
          {},
@@ -221,7 +228,7 @@ int run_times(int runs) {
          "sqlite3: the same statement through the index"},
         {"one word in the notes, every asset, book without indexes",
          "noindex.db",
-         by_word,
+         by_word(),
          word_bound_sql(false),
          word,
          {},
@@ -230,56 +237,58 @@ int run_times(int runs) {
          "", range_values, "sqlite3: the same statement, no index to use"},
         {"every asset, ten years",
          "Tallendo.db",
-         ten_years,
+         between({2016, 1, 1}, {2025, 12, 31}),
          dates_bound_sql(true),
          "",
          {2016, 1, 1, 2025, 12, 31},
          "sqlite3: the rows scanned, same rows newest first"},
         {"every asset, one month",
          "Tallendo.db",
-         one_month,
+         between({2025, 1, 1}, {2025, 1, 31}),
          dates_bound_sql(false),
          "",
          {2025, 1, 1, 2025, 1, 31},
          "sqlite3: the same statement through the index on Nen"},
     };
+}
 
-    auto* frame = new ResultFrame();
-    frame->Show();
-    settle();
-    for (Figure& f : figures) {
-        Plain plain(f.book);
-        // The same rows in the same order, or the bound is not a bound.
-        {
-            std::atomic<bool> cancel{false};
-            const SearchResults r = search_book(f.book, f.criteria, cancel);
-            f.hits = r.size();
-            if (ids_of(r) != plain.run(f.bound_sql, f.bound_word, f.bound_values)) {
-                std::fprintf(stderr, "%s: the search and its bound differ\n", f.name.c_str());
-                return 1;
-            }
-        }
-        for (int i = 0; i <= runs; ++i) {  // the first pair warms up and is not counted
-            auto t0 = Clock::now();
-            {
-                std::atomic<bool> cancel{false};
-                frame->show(
-                    std::make_shared<const SearchResults>(search_book(f.book, f.criteria, cancel)));
-            }
-            const double a = ms_since(t0);
-            t0 = Clock::now();
-            plain.run(f.bound_sql, f.bound_word, f.bound_values);
-            const double b = ms_since(t0);
-            if (i > 0) {
-                f.measured.v.push_back(a);
-                f.bound.v.push_back(b);
-            }
+// The same rows in the same order, or the bound is not a bound.
+bool bound_finds_the_same(Figure& f, Plain& plain) {
+    std::atomic<bool> cancel{false};
+    const SearchResults r = search_book(f.book, f.criteria, cancel);
+    f.hits = r.size();
+    if (ids_of(r) == plain.run(f.bound_sql, f.bound_word, f.bound_values)) return true;
+    std::fprintf(stderr, "%s: the search and its bound differ\n", f.name.c_str());
+    return false;
+}
+
+double time_search_listed(const Figure& f, ResultFrame* frame) {
+    const auto t0 = Clock::now();
+    {
+        std::atomic<bool> cancel{false};
+        frame->show(std::make_shared<const SearchResults>(search_book(f.book, f.criteria, cancel)));
+    }
+    return ms_since(t0);
+}
+
+// False when the search and its bound do not find the same rows.
+bool measure(Figure& f, ResultFrame* frame, int runs) {
+    Plain plain(f.book);
+    if (!bound_finds_the_same(f, plain)) return false;
+    for (int i = 0; i <= runs; ++i) {  // the first pair warms up and is not counted
+        const double a = time_search_listed(f, frame);
+        const auto t0 = Clock::now();
+        plain.run(f.bound_sql, f.bound_word, f.bound_values);
+        const double b = ms_since(t0);
+        if (i > 0) {
+            f.measured.v.push_back(a);
+            f.bound.v.push_back(b);
         }
     }
-    frame->Destroy();
-    settle();
-    std::filesystem::remove("noindex.db");
+    return true;
+}
 
+void print_table(const std::vector<Figure>& figures, int runs) {
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
     std::printf(
         "| search, listed and painted | hits | median ms | min ms | max ms | lower bound | bound "
@@ -297,20 +306,37 @@ int run_times(int runs) {
         "\nthe asset's ten years on a book without indexes: %.1f ms, %.1fx the indexed "
         "statement\n",
         figures[3].measured.median(), old_book);
-    // The word's statement as SQLite plans it on the indexed book.
+}
+
+// The word's statement as SQLite plans it on the indexed book.
+void print_planned_word_statement(int runs) {
     Series planned;
-    {
-        Plain plain("Tallendo.db");
-        for (int i = 0; i <= runs; ++i) {
-            const auto t0 = Clock::now();
-            plain.run(word_bound_sql(false), word, {});
-            if (i > 0) planned.v.push_back(ms_since(t0));
-        }
+    Plain plain("Tallendo.db");
+    for (int i = 0; i <= runs; ++i) {
+        const auto t0 = Clock::now();
+        plain.run(word_bound_sql(false), kWord, {});
+        if (i > 0) planned.v.push_back(ms_since(t0));
     }
     std::printf(
         "the word's statement without NOT INDEXED on the indexed book (SQLite reads the rows "
         "through the index on Nen): median %.1f ms\n",
         planned.median());
+}
+
+int run_times(int runs) {
+    write_unindexed_copy();
+    std::vector<Figure> table = figures();
+    auto* frame = new ResultFrame();
+    frame->Show();
+    settle();
+    for (Figure& f : table) {
+        if (!measure(f, frame, runs)) return 1;
+    }
+    frame->Destroy();
+    settle();
+    std::filesystem::remove("noindex.db");
+    print_table(table, runs);
+    print_planned_word_statement(runs);
     return 0;
 }
 
@@ -338,17 +364,19 @@ std::shared_ptr<const SearchResults> search_on_worker(SearchWorker& worker, std:
     return slot;
 }
 
-int run_memory() {
-    Plain plain("Tallendo.db");
+int64_t biggest_asset(Plain& plain) {
     int64_t big = 1;
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            plain.db, "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1",
-            -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) big = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(plain.db,
+                       "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1",
+                       -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) big = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return big;
+}
+
+// The main window with the biggest asset listed; prints the peak so far.
+MemoryForm* list_biggest_asset(int64_t big) {
     auto* f = new MemoryForm(nullptr);
     f->Show();
     settle();
@@ -362,44 +390,64 @@ int run_memory() {
     const double listed_mb = status_kib("VmHWM:") / 1024.0;
     std::printf("peak resident memory: %.1f MB with the main window and %zu entries listed\n",
                 listed_mb, f->tallendosql->ItemsTblValues.size());
+    return f;
+}
 
-    std::mutex m;
-    std::condition_variable cv;
-    std::shared_ptr<const SearchResults> slot;
-    SearchWorker worker("./Tallendo.db", [&](SearchOutcome o) {
-        std::lock_guard<std::mutex> lock(m);
-        slot = o.results;
-        cv.notify_all();
-    });
-    auto* frame = new ResultFrame();
-    frame->Show();
-    settle();
+// Searches as the window will run them, through the worker, each then
+// listed and painted in the result list.
+class WorkerSearches {
+  public:
+    WorkerSearches()
+        : worker_("./Tallendo.db",
+                  [this](SearchOutcome o) {
+                      std::lock_guard<std::mutex> lock(m_);
+                      slot_ = o.results;
+                      cv_.notify_all();
+                  }),
+          frame_(new ResultFrame()) {
+        frame_->Show();
+        settle();
+    }
+    ~WorkerSearches() { frame_->Destroy(); }
 
-    // Each search as the window will run it, then listed and painted; the
-    // peak of the whole process after it.
-    auto search_and_list = [&](const SearchCriteria& c, bool empty_first, const char* what) {
+    // Prints the peak of the whole process after the search is listed.
+    void search_and_list(const SearchCriteria& c, bool empty_first, const char* what) {
         if (empty_first) {
-            frame->results.reset();
-            frame->list->SetItemCount(0);
+            frame_->results.reset();
+            frame_->list->SetItemCount(0);
         }
-        std::shared_ptr<const SearchResults> found = search_on_worker(worker, m, cv, slot, c);
-        slot.reset();
-        frame->show(std::move(found));
+        std::shared_ptr<const SearchResults> found = search_on_worker(worker_, m_, cv_, slot_, c);
+        slot_.reset();
+        frame_->show(std::move(found));
         settle();
         const double mb = status_kib("VmHWM:") / 1024.0;
         std::printf("peak resident memory %s (%zu hits): %.1f MB (goal < 150 MB: %s)\n", what,
-                    frame->results->size(), mb, mb < 150 ? "met" : "missed");
-    };
-    SearchCriteria recent;  // every entry of the last three years and a quarter
-    recent.date_from = SearchDate{2022, 10, 1};
-    SearchCriteria by_word;
-    by_word.words = {"コンビニ"};
-    search_and_list(recent, true, "with a search listed and painted beside it");
-    // The list emptied while the next search runs, as search.h asks of the window.
-    search_and_list(by_word, true, "when a second search follows, the list emptied first");
-    search_and_list(recent, false, "when a third search replaces it while it is shown");
-    std::printf("resident memory at the end: %.1f MB\n", status_kib("VmRSS:") / 1024.0);
-    frame->Destroy();
+                    frame_->results->size(), mb, mb < 150 ? "met" : "missed");
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::shared_ptr<const SearchResults> slot_;
+    SearchWorker worker_;
+    ResultFrame* frame_;
+};
+
+int run_memory() {
+    Plain plain("Tallendo.db");
+    MemoryForm* f = list_biggest_asset(biggest_asset(plain));
+    {
+        WorkerSearches searches;
+        SearchCriteria recent;  // every entry of the last three years and a quarter
+        recent.date_from = SearchDate{2022, 10, 1};
+        searches.search_and_list(recent, true, "with a search listed and painted beside it");
+        // The list emptied while the next search runs, as search.h asks of the window.
+        searches.search_and_list(by_word(), true,
+                                 "when a second search follows, the list emptied first");
+        searches.search_and_list(recent, false,
+                                 "when a third search replaces it while it is shown");
+        std::printf("resident memory at the end: %.1f MB\n", status_kib("VmRSS:") / 1024.0);
+    }
     f->Destroy();
     settle();
     return 0;

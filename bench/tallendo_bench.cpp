@@ -29,8 +29,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
@@ -280,6 +282,45 @@ void plain_recompute_balances(Plain& p) {
     }
 }
 
+// The milliseconds `work` takes.
+template <class Work>
+double timed(Work&& work) {
+    const auto t0 = Clock::now();
+    work();
+    return ms_since(t0);
+}
+
+// Keeps a run's pair of figures; the first run warms up and is not counted.
+void keep(Row& r, int run, double measured, double bound) {
+    if (run == 0) return;
+    r.measured.v.push_back(measured);
+    r.bound.v.push_back(bound);
+}
+
+// Shows a window and waits until its list has been painted.
+void show_painted(wxWindow* w, wxListCtrl* list) {
+    PaintWatch watch(list);
+    watch.arm();
+    w->Show();
+    watch.wait();
+}
+
+BenchForm* shown_main_form() {
+    auto* f = new BenchForm(nullptr);
+    f->Show();
+    settle();
+    return f;
+}
+
+void close_main_form(BenchForm* f) {
+    f->Destroy();
+    settle();
+}
+
+void copy_over(const char* from, const char* to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
 // Exports the ledger of asset `id` through the asset report window, as the
 // user does, into ./Tallendo.xlsx; returns the milliseconds of the press.
 double export_ledger(BenchForm& main_form, int64_t id, const char* sheet) {
@@ -296,9 +337,7 @@ double export_ledger(BenchForm& main_form, int64_t id, const char* sheet) {
     select_row(w->ltbl_report_sisan, row);
     w->txt_sheet_name->ChangeValue(sheet);
     settle();
-    const auto t0 = Clock::now();
-    send(w->btn_export_sisansheet, wxEVT_BUTTON);
-    const double ms = ms_since(t0);
+    const double ms = timed([&] { send(w->btn_export_sisansheet, wxEVT_BUTTON); });
     w->Close();
     settle();
     return ms;
@@ -323,12 +362,13 @@ long row_of_asset(BenchForm& f, int64_t id) {
     return 0;
 }
 
-int run_memory() {
-    Plain plain("Tallendo.db");
-    const int64_t big = biggest_asset(plain);
-    auto* f = new BenchForm(nullptr);
-    f->Show();
-    settle();
+const char* goal_met(double mb) {
+    return mb < 150 ? "met" : "missed";
+}
+
+// ---------------------------------------------------------------- --memory
+
+void print_list_memory(BenchForm* f, int64_t big) {
     const long before = peak_rss_kib();
     {
         PaintWatch watch(f->tblItems);
@@ -341,8 +381,10 @@ int run_memory() {
     std::printf(
         "peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed"
         " (goal < 150 MB: %s)\n",
-        before / 1024.0, peak_mb, f->tallendosql->ItemsTblValues.size(),
-        peak_mb < 150 ? "met" : "missed");
+        before / 1024.0, peak_mb, f->tallendosql->ItemsTblValues.size(), goal_met(peak_mb));
+}
+
+void print_export_memory(BenchForm* f, int64_t big) {
     std::filesystem::remove("Tallendo.xlsx");
     create_empty_workbook("Tallendo.xlsx");
     const double resident_mb = status_kib("VmRSS:") / 1024.0;
@@ -351,9 +393,12 @@ int run_memory() {
     std::printf(
         "peak resident memory with that ledger exported to the workbook: %.1f MB, from %.1f MB "
         "resident before the export (goal < 150 MB: %s)\n",
-        export_mb, resident_mb, export_mb < 150 ? "met" : "missed");
+        export_mb, resident_mb, goal_met(export_mb));
     std::filesystem::remove("Tallendo.xlsx");
-    // The biggest deletion holds every page it changes until its commit.
+}
+
+// The biggest deletion holds every page it changes until its commit.
+void print_deletion_memory(BenchForm* f, int64_t big) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const double before_delete_mb = status_kib("VmRSS:") / 1024.0;
     delete_asset(*f->tallendosql, big);
@@ -361,130 +406,843 @@ int run_memory() {
     std::printf(
         "peak resident memory while the biggest asset is deleted: %.1f MB, from %.1f MB "
         "resident before the deletion (goal < 150 MB: %s)\n",
-        delete_mb, before_delete_mb, delete_mb < 150 ? "met" : "missed");
-    f->Destroy();
-    settle();
+        delete_mb, before_delete_mb, goal_met(delete_mb));
+}
+
+int run_memory() {
+    Plain plain("Tallendo.db");
+    const int64_t big = biggest_asset(plain);
+    BenchForm* f = shown_main_form();
+    print_list_memory(f, big);
+    print_export_memory(f, big);
+    print_deletion_memory(f, big);
+    close_main_form(f);
     return 0;
 }
 
-// The ledger of the biggest asset exported to the workbook, beside
-// libxlsxwriter writing the same cells to a new file in its constant-memory
-// mode, and the same export into a workbook that already holds much.
-void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
-    {
-        Row r{"export the ledger of the biggest asset to an empty workbook",
-              {},
-              {},
-              "libxlsxwriter, constant memory, same cells",
-              "<= 1.5x",
-              "",
-              1.5};
-        Row r5{"the same export into a workbook of five 100,000-row sheets",   {}, {},
-               "export to the empty workbook + 1.2x a plain copy of the file", "", ""};
-        // A workbook holding five sheets of 100,000 rows, made once.
-        std::filesystem::remove("five.xlsx");
-        create_empty_workbook("five.xlsx");
-        {
-            Workbook five("five.xlsx");
-            for (int k = 1; k <= 5; ++k) {
-                five.add_sheet("data" + std::to_string(k));
-                for (int row = 1; row <= 100000; ++row) {
-                    for (int c = 1; c <= 7; ++c) five.write_integer(c, row, row * 10 + c);
-                }
-            }
-            five.save("five.xlsx");
-        }
-        auto* main_form = new BenchForm(nullptr);
-        main_form->Show();
-        settle();
-        const rcdSisan sisan = main_form->tallendosql->SisanTblDict.at(
-            big);  // a copy: closing the report window reads the assets again
-        std::vector<rcdItems> ledger;
-        main_form->tallendosql->visit_items_of_asset(
-            big, sisan.Namae, [&](const rcdItems& e) { ledger.push_back(e); });
-        Series copies;
-        Series added;  // the export into five sheets less the one into none, per run
-        for (int i = 0; i <= runs; ++i) {
-            std::filesystem::remove("Tallendo.xlsx");
-            create_empty_workbook("Tallendo.xlsx");
-            const double a = export_ledger(*main_form, big, "ledger");
+// ---------------------------------------------------------------- the workbook export
 
-            std::filesystem::copy_file("five.xlsx", "Tallendo.xlsx",
-                                       std::filesystem::copy_options::overwrite_existing);
-            const double a5 = export_ledger(*main_form, big, "ledger");
-            auto t0 = Clock::now();
-            std::filesystem::copy_file("five.xlsx", "five-copy.xlsx",
-                                       std::filesystem::copy_options::overwrite_existing);
-            const double copy = ms_since(t0);
-
-            double b = 0;
-#ifdef TALLENDO_BENCH_XLSXWRITER
-            t0 = Clock::now();
-            {
-                lxw_workbook_options options = {};
-                options.constant_memory = LXW_TRUE;
-                lxw_workbook* wb = workbook_new_opt("bound.xlsx", &options);
-                lxw_worksheet* ws = workbook_add_worksheet(wb, "ledger");
-                lxw_format* date = workbook_add_format(wb);
-                format_set_num_format(date, "yyyy/m/d");
-                worksheet_write_string(ws, 0, 3, (sisan.Namae + "の収支明細").c_str(), nullptr);
-                lxw_datetime today = {2025, 12, 31, 0, 0, 0};
-                worksheet_write_datetime(ws, 0, 6, &today, date);
-                const char* headings[] = {"年", "月", "日", "　費目", "　収入", "　支出", "　残金"};
-                for (int c = 0; c < 7; ++c)
-                    worksheet_write_string(ws, 2, static_cast<lxw_col_t>(c), headings[c], nullptr);
-                int64_t running = sisan.SyokiKingaku;
-                lxw_row_t row = 3;
-                for (const rcdItems& e : ledger) {
-                    const auto& names = main_form->tallendosql->HimokuTblDict;
-                    const auto h = e.HimokuNo ? names.find(*e.HimokuNo) : names.end();
-                    const std::string label =
-                        h == names.end() ? std::string("???") : h->second.Namae;
-                    running = wrapping_balance_after(running, e.SyubetuNo, e.Kingaku);
-                    worksheet_write_number(ws, row, 0, static_cast<double>(e.Nen), nullptr);
-                    worksheet_write_number(ws, row, 1, static_cast<double>(e.Tuki), nullptr);
-                    worksheet_write_number(ws, row, 2, static_cast<double>(e.Hi), nullptr);
-                    worksheet_write_string(ws, row, 3, label.c_str(), nullptr);
-                    worksheet_write_number(ws, row, adds_to_balance(e.SyubetuNo) ? 4 : 5,
-                                           static_cast<double>(e.Kingaku), nullptr);
-                    worksheet_write_number(ws, row, 6, static_cast<double>(running), nullptr);
-                    ++row;
-                }
-                workbook_close(wb);
-            }
-            b = ms_since(t0);
-#endif
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-                r5.measured.v.push_back(a5);
-                r5.bound.v.push_back(a + 1.2 * copy);
-                copies.v.push_back(copy);
-                added.v.push_back(a5 - a);
-            }
-        }
-        // The two exports of a run are next to each other, so their
-        // difference is spared most of what slows or speeds up a whole run.
-        std::printf(
-            "what five 100,000-row sheets add to the export, paired in each run: median %.1f ms "
-            "(min %.1f, max %.1f); 1.2x the plain copy of that workbook: median %.1f ms\n",
-            added.median(), added.min(), added.max(), 1.2 * copies.median());
-        main_form->Destroy();
-        settle();
-        r.name += " (" + std::to_string(ledger.size()) + " entries)";
-#ifndef TALLENDO_BENCH_XLSXWRITER
-        r.bound_name = "(libxlsxwriter not installed: no bound)";
-        r.max_ratio = 0;
-#endif
-        r5.goal = "<= bound";
-        r5.verdict = r5.measured.median() <= r5.bound.median() ? "(met)" : "(missed)";
-        rows.push_back(r);
-        rows.push_back(r5);
-        for (const char* file : {"five.xlsx", "five-copy.xlsx", "bound.xlsx", "Tallendo.xlsx"}) {
-            std::filesystem::remove(file);
+// A workbook holding five sheets of 100,000 rows.
+void write_five_sheet_workbook() {
+    std::filesystem::remove("five.xlsx");
+    create_empty_workbook("five.xlsx");
+    Workbook five("five.xlsx");
+    for (int k = 1; k <= 5; ++k) {
+        five.add_sheet("data" + std::to_string(k));
+        for (int row = 1; row <= 100000; ++row) {
+            for (int c = 1; c <= 7; ++c) five.write_integer(c, row, row * 10 + c);
         }
     }
+    five.save("five.xlsx");
 }
+
+// What the export's lower bound writes: the asset's ledger as the program has it.
+struct Ledger {
+    rcdSisan sisan;  // a copy: closing the report window reads the assets again
+    std::vector<rcdItems> entries;
+    const std::unordered_map<int64_t, rcdHimoku>& names;
+};
+
+Ledger ledger_of(BenchForm& f, int64_t id) {
+    Ledger l{f.tallendosql->SisanTblDict.at(id), {}, f.tallendosql->HimokuTblDict};
+    f.tallendosql->visit_items_of_asset(id, l.sisan.Namae,
+                                        [&](const rcdItems& e) { l.entries.push_back(e); });
+    return l;
+}
+
+#ifdef TALLENDO_BENCH_XLSXWRITER
+void write_ledger_head(lxw_workbook* wb, lxw_worksheet* ws, const Ledger& l) {
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy/m/d");
+    worksheet_write_string(ws, 0, 3, (l.sisan.Namae + "の収支明細").c_str(), nullptr);
+    lxw_datetime today = {2025, 12, 31, 0, 0, 0};
+    worksheet_write_datetime(ws, 0, 6, &today, date);
+    const char* headings[] = {"年", "月", "日", "　費目", "　収入", "　支出", "　残金"};
+    for (int c = 0; c < 7; ++c)
+        worksheet_write_string(ws, 2, static_cast<lxw_col_t>(c), headings[c], nullptr);
+}
+
+void write_ledger_rows(lxw_worksheet* ws, const Ledger& l) {
+    int64_t running = l.sisan.SyokiKingaku;
+    lxw_row_t row = 3;
+    for (const rcdItems& e : l.entries) {
+        const auto h = e.HimokuNo ? l.names.find(*e.HimokuNo) : l.names.end();
+        const std::string label = h == l.names.end() ? std::string("???") : h->second.Namae;
+        running = wrapping_balance_after(running, e.SyubetuNo, e.Kingaku);
+        worksheet_write_number(ws, row, 0, static_cast<double>(e.Nen), nullptr);
+        worksheet_write_number(ws, row, 1, static_cast<double>(e.Tuki), nullptr);
+        worksheet_write_number(ws, row, 2, static_cast<double>(e.Hi), nullptr);
+        worksheet_write_string(ws, row, 3, label.c_str(), nullptr);
+        worksheet_write_number(ws, row, adds_to_balance(e.SyubetuNo) ? 4 : 5,
+                               static_cast<double>(e.Kingaku), nullptr);
+        worksheet_write_number(ws, row, 6, static_cast<double>(running), nullptr);
+        ++row;
+    }
+}
+#endif
+
+// libxlsxwriter writing the same cells to a new file in its constant-memory
+// mode; 0 where it is not installed.
+double time_xlsxwriter_ledger([[maybe_unused]] const Ledger& l) {
+#ifdef TALLENDO_BENCH_XLSXWRITER
+    return timed([&] {
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* wb = workbook_new_opt("bound.xlsx", &options);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "ledger");
+        write_ledger_head(wb, ws, l);
+        write_ledger_rows(ws, l);
+        workbook_close(wb);
+    });
+#else
+    return 0;
+#endif
+}
+
+// One run's figures: the export into an empty workbook and into the
+// five-sheet one, a plain copy of that workbook, and the lower bound.
+struct ExportRun {
+    double empty, five, copy, bound;
+};
+
+ExportRun time_exports(BenchForm& main_form, int64_t big, const Ledger& ledger) {
+    ExportRun e{};
+    std::filesystem::remove("Tallendo.xlsx");
+    create_empty_workbook("Tallendo.xlsx");
+    e.empty = export_ledger(main_form, big, "ledger");
+    copy_over("five.xlsx", "Tallendo.xlsx");
+    e.five = export_ledger(main_form, big, "ledger");
+    e.copy = timed([] { copy_over("five.xlsx", "five-copy.xlsx"); });
+    e.bound = time_xlsxwriter_ledger(ledger);
+    return e;
+}
+
+// The two exports of a run are next to each other, so their difference is
+// spared most of what slows or speeds up a whole run.
+void print_five_sheets_added(const Series& added, const Series& copies) {
+    std::printf(
+        "what five 100,000-row sheets add to the export, paired in each run: median %.1f ms "
+        "(min %.1f, max %.1f); 1.2x the plain copy of that workbook: median %.1f ms\n",
+        added.median(), added.min(), added.max(), 1.2 * copies.median());
+}
+
+// The ledger of the biggest asset exported to the workbook, beside
+// libxlsxwriter writing the same cells, and the same export into a workbook
+// that already holds much.
+void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
+    Row r{"export the ledger of the biggest asset to an empty workbook",
+          {},
+          {},
+          "libxlsxwriter, constant memory, same cells",
+          "<= 1.5x",
+          "",
+          1.5};
+    Row r5{"the same export into a workbook of five 100,000-row sheets",   {}, {},
+           "export to the empty workbook + 1.2x a plain copy of the file", "", ""};
+    write_five_sheet_workbook();
+    BenchForm* main_form = shown_main_form();
+    const Ledger ledger = ledger_of(*main_form, big);
+    Series copies;
+    Series added;  // the export into five sheets less the one into none, per run
+    for (int i = 0; i <= runs; ++i) {
+        const ExportRun e = time_exports(*main_form, big, ledger);
+        keep(r, i, e.empty, e.bound);
+        keep(r5, i, e.five, e.empty + 1.2 * e.copy);
+        if (i > 0) copies.v.push_back(e.copy);
+        if (i > 0) added.v.push_back(e.five - e.empty);
+    }
+    print_five_sheets_added(added, copies);
+    close_main_form(main_form);
+    r.name += " (" + std::to_string(ledger.entries.size()) + " entries)";
+#ifndef TALLENDO_BENCH_XLSXWRITER
+    r.bound_name = "(libxlsxwriter not installed: no bound)";
+    r.max_ratio = 0;
+#endif
+    r5.goal = "<= bound";
+    r5.verdict = r5.measured.median() <= r5.bound.median() ? "(met)" : "(missed)";
+    rows.push_back(r);
+    rows.push_back(r5);
+    for (const char* file : {"five.xlsx", "five-copy.xlsx", "bound.xlsx", "Tallendo.xlsx"}) {
+        std::filesystem::remove(file);
+    }
+}
+
+// ---------------------------------------------------------------- the measured paths
+
+// What every measured path works with, and the table its rows go into.
+struct Bench {
+    int runs;
+    Plain& plain;  // the lower bounds' copy of the book
+    int64_t big;   // the asset with the most entries
+    std::vector<Row> rows;
+};
+
+double time_start_up() {
+    const auto t0 = Clock::now();
+    auto* f = new BenchForm(nullptr);
+    show_painted(f, f->tblSisan);
+    const double ms = ms_since(t0);
+    close_main_form(f);
+    return ms;
+}
+
+double time_bare_start_up() {
+    const auto t0 = Clock::now();
+    {
+        Plain p("Tallendo.db");
+        p.step_all("SELECT * FROM Sisan");
+        p.step_all("SELECT * FROM Himoku ORDER BY HVorder, KVorder");
+    }
+    auto* bare = new BareLayout(nullptr);
+    show_painted(bare, bare->tblSisan);
+    const double ms = ms_since(t0);
+    bare->Destroy();
+    settle();
+    return ms;
+}
+
+// Start-up: store construction and the main window shown and painted.
+bool measure_start_up(Bench& b) {
+    Row r{"start-up (store + main window shown)",
+          {},
+          {},
+          "bare layout shown + sqlite3 reads of Sisan, Himoku",
+          "<= 1.5x",
+          "",
+          1.5};
+    for (int i = 0; i <= b.runs; ++i) {
+        const double a = time_start_up();
+        keep(r, i, a, time_bare_start_up());
+    }
+    b.rows.push_back(r);
+    return true;
+}
+
+// The main window that the paths on the biggest asset share: each goes on
+// from where the one before left it.
+struct MainSession {
+    explicit MainSession(int64_t big)
+        : f(shown_main_form()), items(f->tblItems), big_row(row_of_asset(*f, big)) {}
+    ~MainSession() { close_main_form(f); }
+    BenchForm* f;
+    PaintWatch items;
+    long big_row;
+};
+
+// Selecting the biggest asset until its list is drawn and painted. Another
+// asset is shown first each time, so the list is read from the book.
+double time_select_biggest(MainSession& m) {
+    const long other_row = m.big_row == 0 ? 1 : 0;
+    select_row(m.f->tblSisan, other_row);
+    m.f->tblSisan->SetItemState(other_row, 0, wxLIST_STATE_SELECTED);
+    settle();
+    m.items.arm();
+    const auto t0 = Clock::now();
+    m.f->tblSisan->SetItemState(m.big_row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m.items.wait();
+    return ms_since(t0);
+}
+
+void measure_select_biggest(Bench& b, MainSession& m) {
+    Row r{"select the biggest asset (list drawn + painted)",
+          {},
+          {},
+          "sqlite3 steps the same SELECT",
+          "<= 3x",
+          "",
+          3.0};
+    for (int i = 0; i <= b.runs; ++i) {
+        const double a = time_select_biggest(m);
+        keep(r, i, a,
+             timed([&] { b.plain.step_all(store_sql::kSelectItemsOfAsset.c_str(), b.big); }));
+    }
+    r.name += " (" + std::to_string(m.f->tallendosql->ItemsTblValues.size()) + " entries)";
+    b.rows.push_back(r);
+}
+
+// The entry form's OK pressed until the entry list is painted again.
+double time_entry_press(MainSession& m) {
+    m.items.arm();
+    const auto t0 = Clock::now();
+    send(m.f->btnDataOk, wxEVT_BUTTON);
+    m.items.wait();
+    const double ms = ms_since(t0);
+    settle();
+    return ms;
+}
+
+void fill_new_expense(BenchForm* f) {
+    f->rbtnDtype->SetSelection(0);
+    send(f->rbtnDtype, wxEVT_RADIOBOX);
+    f->rbtnBtype->SetSelection(0);
+    send(f->rbtnBtype, wxEVT_RADIOBOX);
+    f->cmbHimoku->SetSelection(0);
+    f->txtKingaku->ChangeValue("1200");
+    f->txtBikou->ChangeValue("bench");
+    settle();
+}
+
+double time_plain_insert(Plain& plain) {
+    const double ms = timed([&] {
+        plain.exec("BEGIN");
+        plain.exec(
+            "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 1, 2, NULL, -1, 1, "
+            "'bound')");
+        plain.exec("COMMIT");
+    });
+    plain.delete_last_rows(1);
+    return ms;
+}
+
+// A new expense through the entry form on that asset.
+void measure_new_expense(Bench& b, MainSession& m) {
+    Row r{"new expense on it (write, last-used, balance, both redraws)",
+          {},
+          {},
+          "one INSERT in a transaction",
+          "",
+          ""};
+    Series balance;
+    fill_new_expense(m.f);
+    for (int i = 0; i <= b.runs; ++i) {
+        const double a = time_entry_press(m);
+        keep(r, i, a, time_plain_insert(b.plain));
+        const double c = timed([&] { b.plain.step_all(store_sql::kBalanceSums.c_str(), b.big); });
+        if (i > 0) balance.v.push_back(c);
+    }
+    char goal[128];
+    const double limit = r.bound.median() + balance.median() + 10.0;
+    std::snprintf(goal, sizeof goal, "<= bound + balance %.1f ms + 10 ms = %.1f ms",
+                  balance.median(), limit);
+    r.goal = goal;
+    r.verdict = r.measured.median() <= limit ? "(met)" : "(missed)";
+    b.rows.push_back(r);
+}
+
+// The last transfer half in the list, so each run edits a fresh one; -1 if none.
+long last_transfer_row(BenchForm* f) {
+    const auto& items = f->tallendosql->ItemsTblValues;
+    for (long k = static_cast<long>(items.size()) - 1; k >= 0; --k) {
+        if (is_transfer_kind(items[k].SyubetuNo)) return k;
+    }
+    return -1;
+}
+
+void insert_plain_transfer(Plain& plain) {
+    plain.exec(
+        "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, "
+        "'bound')");
+    plain.exec(
+        "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, "
+        "'bound')");
+}
+
+// Two rows stand in for the removed pair, two more for the new one.
+double time_plain_transfer_edit(Plain& plain) {
+    plain.exec("BEGIN");
+    insert_plain_transfer(plain);
+    plain.exec("COMMIT");
+    const double ms = timed([&] {
+        plain.exec("BEGIN");
+        plain.delete_last_rows(2);
+        insert_plain_transfer(plain);
+        plain.exec("COMMIT");
+    });
+    plain.delete_last_rows(2);
+    return ms;
+}
+
+// An edited transfer between the biggest asset and another one.
+void measure_transfer_edit(Bench& b, MainSession& m) {
+    Row r{"edited transfer (update_2items) on it",     {}, {},
+          "DELETE 2 + INSERT 2 rows in a transaction", "", ""};
+    for (int i = 0; i <= b.runs; ++i) {
+        const long row = last_transfer_row(m.f);
+        if (row < 0) break;
+        select_row(m.f->tblItems, row);
+        m.f->rbtnDtype->SetSelection(1);
+        send(m.f->rbtnDtype, wxEVT_RADIOBOX);
+        m.f->txtKingaku->ChangeValue(wxString::Format("%d", 5000 + i));
+        settle();
+        const double a = time_entry_press(m);
+        keep(r, i, a, time_plain_transfer_edit(b.plain));
+    }
+    b.rows.push_back(r);
+}
+
+double time_asset_window(BenchForm* f) {
+    const auto t0 = Clock::now();
+    f->Disable();
+    auto* w = new BenchSetSisan(f, *f);
+    show_painted(w, w->ltbl_sisan);
+    const double ms = ms_since(t0);
+    w->Close();
+    settle();
+    return ms;
+}
+
+double time_bare_asset_window(Plain& plain, BenchForm* f) {
+    const auto t0 = Clock::now();
+    plain.step_all(store_sql::kSelectSisan.c_str());
+    auto* bare = new BareSetSisan(f);
+    show_painted(bare, bare->ltbl_sisan);
+    const double ms = ms_since(t0);
+    bare->Destroy();
+    settle();
+    return ms;
+}
+
+// Opening the asset window over the main window, as the menu command does.
+void measure_asset_window(Bench& b, MainSession& m) {
+    Row r{"open the asset window",
+          {},
+          {},
+          "bare layout shown + sqlite3 read of Sisan",
+          "<= 1.5x",
+          "",
+          1.5};
+    for (int i = 0; i <= b.runs; ++i) {
+        const double a = time_asset_window(m.f);
+        keep(r, i, a, time_bare_asset_window(b.plain, m.f));
+    }
+    b.rows.push_back(r);
+}
+
+bool measure_on_biggest_asset(Bench& b) {
+    MainSession m(b.big);
+    measure_select_biggest(b, m);
+    measure_new_expense(b, m);
+    measure_transfer_edit(b, m);
+    measure_asset_window(b, m);
+    return true;
+}
+
+// The biggest asset deleted in the asset window of a fresh copy in
+// delete-run/; nothing when it could not be.
+std::optional<double> time_asset_deletion(int64_t big) {
+    if (chdir("delete-run") != 0) return std::nullopt;
+    auto* main_form = new BenchForm(nullptr);
+    main_form->Disable();
+    auto* w = new BenchSetSisan(main_form, *main_form);
+    w->Show();
+    settle();
+    select_row(w->ltbl_sisan, row_of_asset(*main_form, big));
+    w->rbb_setsisan->SetSelection(2);
+    send(w->rbb_setsisan, wxEVT_RADIOBOX);
+    settle();
+    const double ms = timed([&] {
+        wxTEST_DIALOG(send(w->btn_setsisan_ok, wxEVT_BUTTON),
+                      wxExpectModal<wxMessageDialog>(wxYES));
+    });
+    const bool deleted = main_form->tallendosql->SisanTblDict.count(big) == 0;
+    w->Close();
+    close_main_form(main_form);
+    if (chdir("..") != 0 || !deleted) {
+        std::cerr << "warning: the asset was not deleted\n";
+        return std::nullopt;
+    }
+    return ms;
+}
+
+std::vector<int64_t> counterpart_assets(Plain& bound, int64_t big) {
+    std::vector<int64_t> counterparts;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(bound.db, store_sql::kSelectCounterpartAssets.c_str(), -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, big);
+    while (sqlite3_step(st) == SQLITE_ROW) counterparts.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return counterparts;
+}
+
+void plain_delete_items_of_asset(Plain& bound, int64_t big) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(bound.db, store_sql::kDeleteItemsOfAsset.c_str(), -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, big);
+    sqlite3_bind_int64(st, 2, big);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
+double time_plain_asset_deletion(int64_t big) {
+    Plain bound("delete-bound.db");
+    return timed([&] {
+        bound.exec("BEGIN");
+        const std::vector<int64_t> counterparts = counterpart_assets(bound, big);
+        plain_delete_items_of_asset(bound, big);
+        for (int64_t other : counterparts) {
+            bound.step_all(store_sql::kBalanceSums.c_str(), other);
+            const std::string update =
+                "UPDATE Sisan SET Zankin = 0 WHERE Id = " + std::to_string(other);
+            bound.exec(update.c_str());
+        }
+        const std::string remove = "DELETE FROM Sisan WHERE Id = " + std::to_string(big);
+        bound.exec(remove.c_str());
+        bound.exec("COMMIT");
+    });
+}
+
+// Deleting the biggest asset with its entries and the other halves of its
+// transfers. Each run works on fresh copies of the book: the asset window
+// on one, the plain statements on the other.
+bool measure_asset_deletion(Bench& b) {
+    Row r{"delete the biggest asset in the asset window",
+          {},
+          {},
+          "same DELETEs + balance sums in one transaction",
+          "<= 2x",
+          "",
+          2.0};
+    std::filesystem::create_directories("delete-run");
+    for (int i = 0; i <= b.runs; ++i) {
+        copy_over("Tallendo.db", "delete-run/Tallendo.db");
+        copy_over("Tallendo.db", "delete-bound.db");
+        const std::optional<double> a = time_asset_deletion(b.big);
+        if (!a) break;
+        keep(r, i, *a, time_plain_asset_deletion(b.big));
+    }
+    std::filesystem::remove_all("delete-run");
+    std::filesystem::remove("delete-bound.db");
+    b.rows.push_back(r);
+    return true;
+}
+
+// ---------------------------------------------------------------- the category window
+
+// Fresh copies of the category book: one for the window, one for the bound.
+void fresh_category_copies() {
+    copy_over("categories.db", "category-run/Tallendo.db");
+    copy_over("categories.db", "category-bound.db");
+}
+
+double time_category_window(BenchForm* main_form) {
+    const auto t0 = Clock::now();
+    main_form->Disable();
+    auto* w = new BenchHimoku(main_form, *main_form);
+    show_painted(w, w->ltbl_himoku);
+    const double ms = ms_since(t0);
+    w->Close();
+    settle();
+    return ms;
+}
+
+double time_bare_category_window(BenchForm* main_form) {
+    const auto t0 = Clock::now();
+    {
+        Plain p("Tallendo.db");
+        p.step_all(store_sql::kSelectHimoku.c_str());
+    }
+    auto* bare = new BareSetHimoku(main_form);
+    show_painted(bare, bare->ltbl_himoku);
+    const double ms = ms_since(t0);
+    bare->Destroy();
+    settle();
+    return ms;
+}
+
+// Opening the category window over the main window; false when the run
+// cannot go back to the book's folder.
+bool measure_category_window(Bench& b) {
+    Row r{"open the category window",
+          {},
+          {},
+          "bare layout shown + sqlite3 read of Himoku",
+          "<= 1.5x",
+          "",
+          1.5};
+    fresh_category_copies();
+    if (chdir("category-run") == 0) {
+        BenchForm* main_form = shown_main_form();
+        for (int i = 0; i <= b.runs; ++i) {
+            const double a = time_category_window(main_form);
+            keep(r, i, a, time_bare_category_window(main_form));
+        }
+        close_main_form(main_form);
+        if (chdir("..") != 0) return false;
+    }
+    b.rows.push_back(r);
+    return true;
+}
+
+// Runs one operation of the category window on a fresh copy; `choose`
+// selects and sets up, the press is what is measured.
+double time_category_operation(const std::function<void(BenchHimoku&)>& choose,
+                               bool subcategory_page) {
+    if (chdir("category-run") != 0) return -1;
+    auto* main_form = new BenchForm(nullptr);
+    main_form->Disable();
+    auto* w = new BenchHimoku(main_form, *main_form);
+    w->Show();
+    settle();
+    choose(*w);
+    settle();
+    wxButton* ok = subcategory_page ? w->btn_set_koumoku_ok : w->btn_set_himoku_ok;
+    const double ms = timed(
+        [&] { wxTEST_DIALOG(send(ok, wxEVT_BUTTON), wxExpectModal<wxMessageDialog>(wxYES)); });
+    w->Close();
+    close_main_form(main_form);
+    if (chdir("..") != 0) return -1;
+    return ms;
+}
+
+long row_of_category(BenchHimoku& w, int64_t category) {
+    for (long r = 0; r < w.ltbl_himoku->GetItemCount(); ++r) {
+        if (w.ltbl_himoku->GetItemText(r, 1) ==
+            wxString::Format("%lld", static_cast<long long>(category)))
+            return r;
+    }
+    return 0L;
+}
+
+double time_plain_category_deletion(const CategoryBook& cb) {
+    Plain bound("category-bound.db");
+    const std::string hno = std::to_string(cb.category);
+    return timed([&] {
+        bound.exec("BEGIN");
+        bound.exec(("DELETE FROM Items WHERE HimokuNo IN (SELECT Id FROM Himoku WHERE Hno = " +
+                    hno + " AND Ucount = 0)")
+                       .c_str());
+        plain_recompute_balances(bound);
+        bound.exec(("DELETE FROM Himoku WHERE Hno = " + hno).c_str());
+        bound.exec("COMMIT");
+    });
+}
+
+// Deleting that category: its entries, every balance, its rows, the renumbering.
+void measure_category_deletion(Bench& b, const CategoryBook& cb) {
+    Row r{"delete a category with " + std::to_string(cb.entries) + " entries",
+          {},
+          {},
+          "same DELETEs + balance sums in one transaction",
+          "<= 2x",
+          "",
+          2.0};
+    for (int i = 0; i <= b.runs; ++i) {
+        fresh_category_copies();
+        const double a = time_category_operation(
+            [&](BenchHimoku& w) {
+                select_row(w.ltbl_himoku, row_of_category(w, cb.category));
+                w.rbb_set_himoku->SetSelection(1);
+                send(w.rbb_set_himoku, wxEVT_RADIOBOX);
+            },
+            false);
+        keep(r, i, a, time_plain_category_deletion(cb));
+    }
+    b.rows.push_back(r);
+}
+
+// The merge chosen on the subcategory page: the big subcategory into the
+// income subcategory the bound uses, the first of its kind in display order.
+void choose_merge_into_income(BenchHimoku& w, const CategoryBook& cb) {
+    w.ntbSetHimoku->SetSelection(1);
+    select_row(w.ltbl_himoku_of_koumoku, row_of_category(w, cb.category));
+    select_row(w.ltbl_koumoku, 0);
+    w.rbb_set_koumoku->SetSelection(4);
+    send(w.rbb_set_koumoku, wxEVT_RADIOBOX);
+    const int target = w.cmb_koumoku_tougou->FindString(wxString::FromUTF8("雑収入/その他"));
+    w.cmb_koumoku_tougou->SetSelection(target);
+}
+
+double time_plain_merge(const CategoryBook& cb) {
+    Plain bound("category-bound.db");
+    return timed([&] {
+        bound.exec("BEGIN");
+        bound.exec(("UPDATE Items SET HimokuNo = " + std::to_string(cb.income_target) +
+                    ", SyubetuNo = 2 WHERE HimokuNo = " + std::to_string(cb.subcategory))
+                       .c_str());
+        plain_recompute_balances(bound);
+        bound.exec(("DELETE FROM Himoku WHERE Id = " + std::to_string(cb.subcategory)).c_str());
+        bound.exec("COMMIT");
+    });
+}
+
+// Merging its big subcategory into an income subcategory: the entries
+// become income, every balance is recomputed.
+void measure_subcategory_merge(Bench& b, const CategoryBook& cb) {
+    Row r{"merge a subcategory with about " + std::to_string(cb.entries) + " entries into income",
+          {},
+          {},
+          "same UPDATE + balance sums in one transaction",
+          "<= 2x",
+          "",
+          2.0};
+    for (int i = 0; i <= b.runs; ++i) {
+        fresh_category_copies();
+        const double a =
+            time_category_operation([&](BenchHimoku& w) { choose_merge_into_income(w, cb); }, true);
+        keep(r, i, a, time_plain_merge(cb));
+    }
+    b.rows.push_back(r);
+}
+
+// The category figures work on a book in which one category holds about
+// 100,000 entries on its first subcategory; each run on fresh copies.
+bool measure_category_paths(Bench& b) {
+    copy_over("Tallendo.db", "categories.db");
+    const CategoryBook cb = prepare_category_book("categories.db");
+    std::filesystem::create_directories("category-run");
+    if (!measure_category_window(b)) return false;
+    measure_category_deletion(b, cb);
+    measure_subcategory_merge(b, cb);
+    std::filesystem::remove_all("category-run");
+    std::filesystem::remove("category-bound.db");
+    std::filesystem::remove("categories.db");
+    return true;
+}
+
+bool measure_workbook_export(Bench& b) {
+    bench_workbook_export(b.rows, b.big, b.runs);
+    return true;
+}
+
+// ---------------------------------------------------------------- the yearly report
+
+struct YearlyRun {
+    double open, draw, paint;
+};
+
+// Opening the window, a year chosen and drawn, and the toolkit's painting
+// of the filled grid apart.
+YearlyRun time_yearly_window(BenchForm* main_form, const std::string& year) {
+    YearlyRun y{};
+    auto t0 = Clock::now();
+    main_form->Disable();
+    auto* w = new BenchBalance(main_form, *main_form);
+    w->Show();
+    settle();
+    y.open = ms_since(t0);
+    w->cmb_nendo4report->SetSelection(w->cmb_nendo4report->FindString(year));
+    y.draw = timed([&] { send(w->cmb_nendo4report, wxEVT_COMBOBOX); });
+    y.paint = timed([&] { w->grd_nendo_report->Update(); });
+    w->Close();
+    settle();
+    return y;
+}
+
+double time_bare_yearly_window(Plain& plain, BenchForm* main_form) {
+    const auto t0 = Clock::now();
+    plain.step_all(store_sql::kSelectYears.c_str());
+    plain.step_all(
+        "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = 1 ORDER BY HVorder, KVorder");
+    plain.step_all(
+        "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = 2 ORDER BY HVorder, KVorder");
+    auto* bare = new BareBalance(main_form);
+    bare->Show();
+    settle();
+    const double ms = ms_since(t0);
+    bare->Destroy();
+    settle();
+    return ms;
+}
+
+double time_plain_year_sums(Plain& plain, const std::string& year) {
+    return timed([&] {
+        for (int kind : {1, 2}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(plain.db, store_sql::kSelectYearSums.c_str(), -1, &st, nullptr);
+            sqlite3_bind_int64(st, 1, std::stoll(year));
+            sqlite3_bind_int(st, 2, kind);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(st);
+        }
+    });
+}
+
+// The yearly report: opening its window, and a year chosen and drawn.
+bool measure_yearly_report(Bench& b) {
+    Row open{"open the yearly report window",
+             {},
+             {},
+             "bare layout shown + sqlite3 reads of the years and categories",
+             "<= 1.5x",
+             "",
+             1.5};
+    Row draw{"choose a year in the yearly report (sums read, grid filled)",
+             {},
+             {},
+             "the two GROUP BY statements through sqlite3",
+             "<= 1.5x",
+             "",
+             1.5};
+    Row paint{"then the grid painted by the toolkit", {}, {}, "(none)", "", ""};
+    BenchForm* main_form = shown_main_form();
+    const std::string year = std::to_string(first_integer(
+        b.plain, "SELECT Nen FROM Items GROUP BY Nen ORDER BY count(*) DESC LIMIT 1"));
+    for (int i = 0; i <= b.runs; ++i) {
+        const YearlyRun y = time_yearly_window(main_form, year);
+        keep(open, i, y.open, time_bare_yearly_window(b.plain, main_form));
+        keep(draw, i, y.draw, time_plain_year_sums(b.plain, year));
+        if (i > 0) paint.measured.v.push_back(y.paint);
+    }
+    close_main_form(main_form);
+    draw.name += " (" + year + ")";
+    b.rows.push_back(open);
+    b.rows.push_back(draw);
+    b.rows.push_back(paint);
+    return true;
+}
+
+// ---------------------------------------------------------------- the daily copy
+
+// A new expense pressed once the copy of day `day` has taken a few steps.
+double time_expense_during_copy(BenchForm* main_form, int day) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::atomic<int> steps{0};
+    BackupPace pace;
+    pace.after_step = [&steps] { ++steps; };
+    DailyBackup copy((here / "Tallendo.db").string(), here / "bench-backups", 2000, 1, day,
+                     [](std::optional<std::string>) {}, pace);
+    copy.start();
+    while (steps.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double ms = timed([&] { send(main_form->btnDataOk, wxEVT_BUTTON); });
+    settle();
+    return ms;
+}
+
+// A new expense while the daily copy runs, beside the same expense
+// without one: the copy must not keep the write waiting.
+bool measure_expense_during_copy(Bench& b) {
+    Row r{"new expense while the daily copy of the book runs",
+          {},
+          {},
+          "the same new expense without a copy",
+          "<= bound + 100 ms",
+          ""};
+    BenchForm* main_form = shown_main_form();
+    select_row(main_form->tblSisan, row_of_asset(*main_form, b.big));
+    main_form->txtKingaku->ChangeValue("700");
+    settle();
+    // A day of its own for each run, so each run makes a new copy.
+    for (int i = 0; i <= b.runs; ++i) {
+        const double a = time_expense_during_copy(main_form, i + 1);
+        if (i > 0) r.measured.v.push_back(a);
+    }
+    for (int i = 0; i <= b.runs; ++i) {
+        const double bound = timed([&] { send(main_form->btnDataOk, wxEVT_BUTTON); });
+        settle();
+        if (i > 0) r.bound.v.push_back(bound);
+    }
+    close_main_form(main_form);
+    std::filesystem::remove_all("bench-backups");
+    r.verdict = r.measured.median() <= r.bound.median() + 100 ? "(met)" : "(missed)";
+    b.rows.push_back(r);
+    return true;
+}
+
+// ---------------------------------------------------------------- the run
+
+// Each measured path adds its rows to the table, in the order they are
+// printed; false stops the run.
+using MeasuredPath = bool (*)(Bench&);
+const MeasuredPath kPaths[] = {
+    measure_start_up,
+    measure_on_biggest_asset,
+    measure_asset_deletion,
+    measure_category_paths,
+    measure_workbook_export,
+    measure_yearly_report,
+    measure_expense_during_copy,
+};
 
 int run_all(int runs) {
     // The lower bounds run on a copy of the book: a write from a second
@@ -496,643 +1254,39 @@ int run_all(int runs) {
         dst << src.rdbuf();
     }
     Plain plain("bound.db");
-    const int64_t big = biggest_asset(plain);
-    std::vector<Row> rows;
-
-    // Start-up: store construction and the main window shown and painted.
-    {
-        Row r{"start-up (store + main window shown)",
-              {},
-              {},
-              "bare layout shown + sqlite3 reads of Sisan, Himoku",
-              "<= 1.5x",
-              "",
-              1.5};
-        for (int i = 0; i <= runs; ++i) {  // the first pair warms up and is not counted
-            auto t0 = Clock::now();
-            auto* f = new BenchForm(nullptr);
-            PaintWatch watch(f->tblSisan);
-            watch.arm();
-            f->Show();
-            watch.wait();
-            const double a = ms_since(t0);
-            f->Destroy();
-            settle();
-
-            t0 = Clock::now();
-            {
-                Plain p("Tallendo.db");
-                p.step_all("SELECT * FROM Sisan");
-                p.step_all("SELECT * FROM Himoku ORDER BY HVorder, KVorder");
-            }
-            auto* bare = new BareLayout(nullptr);
-            {
-                PaintWatch watch2(bare->tblSisan);
-                watch2.arm();
-                bare->Show();
-                watch2.wait();
-            }
-            const double b = ms_since(t0);
-            bare->Destroy();
-            settle();
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        rows.push_back(r);
+    Bench b{runs, plain, biggest_asset(plain), {}};
+    for (MeasuredPath path : kPaths) {
+        if (!path(b)) return 1;
     }
-
-    auto* f = new BenchForm(nullptr);
-    f->Show();
-    settle();
-    PaintWatch items_watch(f->tblItems);
-    const long big_row = row_of_asset(*f, big);
-
-    // Selecting the biggest asset until its list is drawn and painted. Another
-    // asset is shown first each time, so the list is read from the book.
-    {
-        Row r{"select the biggest asset (list drawn + painted)",
-              {},
-              {},
-              "sqlite3 steps the same SELECT",
-              "<= 3x",
-              "",
-              3.0};
-        const long other_row = big_row == 0 ? 1 : 0;
-        for (int i = 0; i <= runs; ++i) {
-            select_row(f->tblSisan, other_row);
-            f->tblSisan->SetItemState(other_row, 0, wxLIST_STATE_SELECTED);
-            settle();
-            items_watch.arm();
-            auto t0 = Clock::now();
-            f->tblSisan->SetItemState(big_row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            items_watch.wait();
-            const double a = ms_since(t0);
-            t0 = Clock::now();
-            plain.step_all(store_sql::kSelectItemsOfAsset.c_str(), big);
-            const double b = ms_since(t0);
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        r.name += " (" + std::to_string(f->tallendosql->ItemsTblValues.size()) + " entries)";
-        rows.push_back(r);
-    }
-
-    // A new expense through the entry form on that asset.
-    Series balance;
-    {
-        Row r{"new expense on it (write, last-used, balance, both redraws)",
-              {},
-              {},
-              "one INSERT in a transaction",
-              "",
-              ""};
-        f->rbtnDtype->SetSelection(0);
-        send(f->rbtnDtype, wxEVT_RADIOBOX);
-        f->rbtnBtype->SetSelection(0);
-        send(f->rbtnBtype, wxEVT_RADIOBOX);
-        f->cmbHimoku->SetSelection(0);
-        f->txtKingaku->ChangeValue("1200");
-        f->txtBikou->ChangeValue("bench");
-        settle();
-        for (int i = 0; i <= runs; ++i) {
-            items_watch.arm();
-            auto t0 = Clock::now();
-            send(f->btnDataOk, wxEVT_BUTTON);
-            items_watch.wait();
-            const double a = ms_since(t0);
-            settle();
-
-            t0 = Clock::now();
-            plain.exec("BEGIN");
-            plain.exec(
-                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 1, 2, NULL, -1, 1, "
-                "'bound')");
-            plain.exec("COMMIT");
-            const double b = ms_since(t0);
-            plain.delete_last_rows(1);
-
-            t0 = Clock::now();
-            plain.step_all(store_sql::kBalanceSums.c_str(), big);
-            const double c = ms_since(t0);
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-                balance.v.push_back(c);
-            }
-        }
-        char goal[128];
-        const double limit = r.bound.median() + balance.median() + 10.0;
-        std::snprintf(goal, sizeof goal, "<= bound + balance %.1f ms + 10 ms = %.1f ms",
-                      balance.median(), limit);
-        r.goal = goal;
-        r.verdict = r.measured.median() <= limit ? "(met)" : "(missed)";
-        rows.push_back(r);
-    }
-
-    // An edited transfer between the biggest asset and another one.
-    {
-        Row r{"edited transfer (update_2items) on it",     {}, {},
-              "DELETE 2 + INSERT 2 rows in a transaction", "", ""};
-        for (int i = 0; i <= runs; ++i) {
-            // The last transfer half in the list, so each run edits a fresh one.
-            const auto& items = f->tallendosql->ItemsTblValues;
-            long row = -1;
-            for (long k = static_cast<long>(items.size()) - 1; k >= 0; --k) {
-                if (is_transfer_kind(items[k].SyubetuNo)) {
-                    row = k;
-                    break;
-                }
-            }
-            if (row < 0) break;
-            select_row(f->tblItems, row);
-            f->rbtnDtype->SetSelection(1);
-            send(f->rbtnDtype, wxEVT_RADIOBOX);
-            f->txtKingaku->ChangeValue(wxString::Format("%d", 5000 + i));
-            settle();
-            items_watch.arm();
-            auto t0 = Clock::now();
-            send(f->btnDataOk, wxEVT_BUTTON);
-            items_watch.wait();
-            const double a = ms_since(t0);
-            settle();
-
-            // Two rows stand in for the removed pair, two more for the new one.
-            plain.exec("BEGIN");
-            plain.exec(
-                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, "
-                "'bound')");
-            plain.exec(
-                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, "
-                "'bound')");
-            plain.exec("COMMIT");
-            t0 = Clock::now();
-            plain.exec("BEGIN");
-            plain.delete_last_rows(2);
-            plain.exec(
-                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 1, 3, NULL, 2, -1, 1, "
-                "'bound')");
-            plain.exec(
-                "INSERT INTO Items VALUES (NULL, '2025/12/31', 2025, 12, 31, 2, 4, NULL, 1, -1, 1, "
-                "'bound')");
-            plain.exec("COMMIT");
-            const double b = ms_since(t0);
-            plain.delete_last_rows(2);
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        rows.push_back(r);
-    }
-    // Opening the asset window over the main window, as the menu command does.
-    {
-        Row r{"open the asset window",
-              {},
-              {},
-              "bare layout shown + sqlite3 read of Sisan",
-              "<= 1.5x",
-              "",
-              1.5};
-        for (int i = 0; i <= runs; ++i) {
-            auto t0 = Clock::now();
-            f->Disable();
-            auto* w = new BenchSetSisan(f, *f);
-            {
-                PaintWatch watch(w->ltbl_sisan);
-                watch.arm();
-                w->Show();
-                watch.wait();
-            }
-            const double a = ms_since(t0);
-            w->Close();
-            settle();
-
-            t0 = Clock::now();
-            plain.step_all(store_sql::kSelectSisan.c_str());
-            auto* bare = new BareSetSisan(f);
-            {
-                PaintWatch watch(bare->ltbl_sisan);
-                watch.arm();
-                bare->Show();
-                watch.wait();
-            }
-            const double b = ms_since(t0);
-            bare->Destroy();
-            settle();
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        rows.push_back(r);
-    }
-    f->Destroy();
-    settle();
-
-    // Deleting the biggest asset with its entries and the other halves of its
-    // transfers. Each run works on fresh copies of the book: the asset window
-    // on one, the plain statements on the other.
-    {
-        Row r{"delete the biggest asset in the asset window",
-              {},
-              {},
-              "same DELETEs + balance sums in one transaction",
-              "<= 2x",
-              "",
-              2.0};
-        std::filesystem::create_directories("delete-run");
-        for (int i = 0; i <= runs; ++i) {
-            std::filesystem::copy_file("Tallendo.db", "delete-run/Tallendo.db",
-                                       std::filesystem::copy_options::overwrite_existing);
-            std::filesystem::copy_file("Tallendo.db", "delete-bound.db",
-                                       std::filesystem::copy_options::overwrite_existing);
-            if (chdir("delete-run") != 0) break;
-            auto* main_form = new BenchForm(nullptr);
-            main_form->Disable();
-            auto* w = new BenchSetSisan(main_form, *main_form);
-            w->Show();
-            settle();
-            const long row = row_of_asset(*main_form, big);
-            select_row(w->ltbl_sisan, row);
-            w->rbb_setsisan->SetSelection(2);
-            send(w->rbb_setsisan, wxEVT_RADIOBOX);
-            settle();
-            auto t0 = Clock::now();
-            wxTEST_DIALOG(send(w->btn_setsisan_ok, wxEVT_BUTTON),
-                          wxExpectModal<wxMessageDialog>(wxYES));
-            const double a = ms_since(t0);
-            const bool deleted = main_form->tallendosql->SisanTblDict.count(big) == 0;
-            w->Close();
-            main_form->Destroy();
-            settle();
-            if (chdir("..") != 0 || !deleted) {
-                std::cerr << "warning: the asset was not deleted\n";
-                break;
-            }
-
-            Plain bound("delete-bound.db");
-            t0 = Clock::now();
-            bound.exec("BEGIN");
-            std::vector<int64_t> counterparts;
-            {
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(bound.db, store_sql::kSelectCounterpartAssets.c_str(), -1, &st,
-                                   nullptr);
-                sqlite3_bind_int64(st, 1, big);
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    counterparts.push_back(sqlite3_column_int64(st, 0));
-                sqlite3_finalize(st);
-            }
-            {
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(bound.db, store_sql::kDeleteItemsOfAsset.c_str(), -1, &st,
-                                   nullptr);
-                sqlite3_bind_int64(st, 1, big);
-                sqlite3_bind_int64(st, 2, big);
-                sqlite3_step(st);
-                sqlite3_finalize(st);
-            }
-            for (int64_t other : counterparts) {
-                bound.step_all(store_sql::kBalanceSums.c_str(), other);
-                const std::string update =
-                    "UPDATE Sisan SET Zankin = 0 WHERE Id = " + std::to_string(other);
-                bound.exec(update.c_str());
-            }
-            const std::string remove = "DELETE FROM Sisan WHERE Id = " + std::to_string(big);
-            bound.exec(remove.c_str());
-            bound.exec("COMMIT");
-            const double b = ms_since(t0);
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        std::filesystem::remove_all("delete-run");
-        std::filesystem::remove("delete-bound.db");
-        rows.push_back(r);
-    }
-
-    // The category figures work on a book in which one category holds about
-    // 100,000 entries on its first subcategory; each run on fresh copies.
-    std::filesystem::copy_file("Tallendo.db", "categories.db",
-                               std::filesystem::copy_options::overwrite_existing);
-    const CategoryBook cb = prepare_category_book("categories.db");
-    std::filesystem::create_directories("category-run");
-    auto fresh_copies = [] {
-        std::filesystem::copy_file("categories.db", "category-run/Tallendo.db",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file("categories.db", "category-bound.db",
-                                   std::filesystem::copy_options::overwrite_existing);
-    };
-
-    // Opening the category window over the main window.
-    {
-        Row r{"open the category window",
-              {},
-              {},
-              "bare layout shown + sqlite3 read of Himoku",
-              "<= 1.5x",
-              "",
-              1.5};
-        fresh_copies();
-        if (chdir("category-run") == 0) {
-            auto* main_form = new BenchForm(nullptr);
-            main_form->Show();
-            settle();
-            for (int i = 0; i <= runs; ++i) {
-                auto t0 = Clock::now();
-                main_form->Disable();
-                auto* w = new BenchHimoku(main_form, *main_form);
-                {
-                    PaintWatch watch(w->ltbl_himoku);
-                    watch.arm();
-                    w->Show();
-                    watch.wait();
-                }
-                const double a = ms_since(t0);
-                w->Close();
-                settle();
-
-                t0 = Clock::now();
-                {
-                    Plain p("Tallendo.db");
-                    p.step_all(store_sql::kSelectHimoku.c_str());
-                }
-                auto* bare = new BareSetHimoku(main_form);
-                {
-                    PaintWatch watch(bare->ltbl_himoku);
-                    watch.arm();
-                    bare->Show();
-                    watch.wait();
-                }
-                const double b = ms_since(t0);
-                bare->Destroy();
-                settle();
-                if (i > 0) {
-                    r.measured.v.push_back(a);
-                    r.bound.v.push_back(b);
-                }
-            }
-            main_form->Destroy();
-            settle();
-            if (chdir("..") != 0) return 1;
-        }
-        rows.push_back(r);
-    }
-
-    // Runs one operation of the category window on a fresh copy; `choose`
-    // selects and sets up, the press is what is measured.
-    auto category_operation = [&](const std::function<void(BenchHimoku&)>& choose,
-                                  bool subcategory_page) -> double {
-        if (chdir("category-run") != 0) return -1;
-        auto* main_form = new BenchForm(nullptr);
-        main_form->Disable();
-        auto* w = new BenchHimoku(main_form, *main_form);
-        w->Show();
-        settle();
-        choose(*w);
-        settle();
-        wxButton* ok = subcategory_page ? w->btn_set_koumoku_ok : w->btn_set_himoku_ok;
-        auto t0 = Clock::now();
-        wxTEST_DIALOG(send(ok, wxEVT_BUTTON), wxExpectModal<wxMessageDialog>(wxYES));
-        const double a = ms_since(t0);
-        w->Close();
-        main_form->Destroy();
-        settle();
-        if (chdir("..") != 0) return -1;
-        return a;
-    };
-    auto row_of_category = [&](BenchHimoku& w) {
-        for (long r = 0; r < w.ltbl_himoku->GetItemCount(); ++r) {
-            if (w.ltbl_himoku->GetItemText(r, 1) ==
-                wxString::Format("%lld", static_cast<long long>(cb.category)))
-                return r;
-        }
-        return 0L;
-    };
-
-    // Deleting that category: its entries, every balance, its rows, the renumbering.
-    {
-        Row r{"delete a category with " + std::to_string(cb.entries) + " entries",
-              {},
-              {},
-              "same DELETEs + balance sums in one transaction",
-              "<= 2x",
-              "",
-              2.0};
-        for (int i = 0; i <= runs; ++i) {
-            fresh_copies();
-            const double a = category_operation(
-                [&](BenchHimoku& w) {
-                    select_row(w.ltbl_himoku, row_of_category(w));
-                    w.rbb_set_himoku->SetSelection(1);
-                    send(w.rbb_set_himoku, wxEVT_RADIOBOX);
-                },
-                false);
-            Plain bound("category-bound.db");
-            const std::string hno = std::to_string(cb.category);
-            auto t0 = Clock::now();
-            bound.exec("BEGIN");
-            bound.exec(("DELETE FROM Items WHERE HimokuNo IN (SELECT Id FROM Himoku WHERE Hno = " +
-                        hno + " AND Ucount = 0)")
-                           .c_str());
-            plain_recompute_balances(bound);
-            bound.exec(("DELETE FROM Himoku WHERE Hno = " + hno).c_str());
-            bound.exec("COMMIT");
-            const double b = ms_since(t0);
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        rows.push_back(r);
-    }
-
-    // Merging its big subcategory into an income subcategory: the entries
-    // become income, every balance is recomputed.
-    {
-        Row r{
-            "merge a subcategory with about " + std::to_string(cb.entries) + " entries into income",
-            {},
-            {},
-            "same UPDATE + balance sums in one transaction",
-            "<= 2x",
-            "",
-            2.0};
-        for (int i = 0; i <= runs; ++i) {
-            fresh_copies();
-            const double a = category_operation(
-                [&](BenchHimoku& w) {
-                    w.ntbSetHimoku->SetSelection(1);
-                    select_row(w.ltbl_himoku_of_koumoku, row_of_category(w));
-                    select_row(w.ltbl_koumoku, 0);
-                    w.rbb_set_koumoku->SetSelection(4);
-                    send(w.rbb_set_koumoku, wxEVT_RADIOBOX);
-                    // The income subcategory the bound uses: the first of its kind in display
-                    // order.
-                    const int target =
-                        w.cmb_koumoku_tougou->FindString(wxString::FromUTF8("雑収入/その他"));
-                    w.cmb_koumoku_tougou->SetSelection(target);
-                },
-                true);
-            Plain bound("category-bound.db");
-            auto t0 = Clock::now();
-            bound.exec("BEGIN");
-            bound.exec(("UPDATE Items SET HimokuNo = " + std::to_string(cb.income_target) +
-                        ", SyubetuNo = 2 WHERE HimokuNo = " + std::to_string(cb.subcategory))
-                           .c_str());
-            plain_recompute_balances(bound);
-            bound.exec(("DELETE FROM Himoku WHERE Id = " + std::to_string(cb.subcategory)).c_str());
-            bound.exec("COMMIT");
-            const double b = ms_since(t0);
-            if (i > 0) {
-                r.measured.v.push_back(a);
-                r.bound.v.push_back(b);
-            }
-        }
-        rows.push_back(r);
-    }
-    std::filesystem::remove_all("category-run");
-    std::filesystem::remove("category-bound.db");
-    std::filesystem::remove("categories.db");
-
-    bench_workbook_export(rows, big, runs);
-
-    // The yearly report: opening its window, and a year chosen and drawn.
-    {
-        Row open{"open the yearly report window",
-                 {},
-                 {},
-                 "bare layout shown + sqlite3 reads of the years and categories",
-                 "<= 1.5x",
-                 "",
-                 1.5};
-        Row draw{"choose a year in the yearly report (sums read, grid filled)",
-                 {},
-                 {},
-                 "the two GROUP BY statements through sqlite3",
-                 "<= 1.5x",
-                 "",
-                 1.5};
-        Row paint{"then the grid painted by the toolkit", {}, {}, "(none)", "", ""};
-        auto* main_form = new BenchForm(nullptr);
-        main_form->Show();
-        settle();
-        const std::string year = std::to_string(first_integer(
-            plain, "SELECT Nen FROM Items GROUP BY Nen ORDER BY count(*) DESC LIMIT 1"));
-        for (int i = 0; i <= runs; ++i) {
-            auto t0 = Clock::now();
-            main_form->Disable();
-            auto* w = new BenchBalance(main_form, *main_form);
-            w->Show();
-            settle();
-            const double a = ms_since(t0);
-
-            const int index = w->cmb_nendo4report->FindString(year);
-            w->cmb_nendo4report->SetSelection(index);
-            t0 = Clock::now();
-            send(w->cmb_nendo4report, wxEVT_COMBOBOX);
-            const double d = ms_since(t0);
-            // The toolkit's painting of the filled grid, apart.
-            t0 = Clock::now();
-            w->grd_nendo_report->Update();
-            const double painted = ms_since(t0);
-            w->Close();
-            settle();
-
-            t0 = Clock::now();
-            plain.step_all(store_sql::kSelectYears.c_str());
-            plain.step_all(
-                "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = 1 ORDER BY HVorder, "
-                "KVorder");
-            plain.step_all(
-                "SELECT Id, Namae, Ucount FROM Himoku WHERE SyubetuNo = 2 ORDER BY HVorder, "
-                "KVorder");
-            auto* bare = new BareBalance(main_form);
-            bare->Show();
-            settle();
-            const double b = ms_since(t0);
-            bare->Destroy();
-            settle();
-
-            t0 = Clock::now();
-            for (int kind : {1, 2}) {
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(plain.db, store_sql::kSelectYearSums.c_str(), -1, &st, nullptr);
-                sqlite3_bind_int64(st, 1, std::stoll(year));
-                sqlite3_bind_int(st, 2, kind);
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                }
-                sqlite3_finalize(st);
-            }
-            const double q = ms_since(t0);
-            if (i > 0) {
-                open.measured.v.push_back(a);
-                open.bound.v.push_back(b);
-                draw.measured.v.push_back(d);
-                draw.bound.v.push_back(q);
-                paint.measured.v.push_back(painted);
-            }
-        }
-        main_form->Destroy();
-        settle();
-        draw.name += " (" + year + ")";
-        rows.push_back(open);
-        rows.push_back(draw);
-        rows.push_back(paint);
-    }
-
-    // A new expense while the daily copy runs, beside the same expense
-    // without one: the copy must not keep the write waiting.
-    {
-        Row r{"new expense while the daily copy of the book runs",
-              {},
-              {},
-              "the same new expense without a copy",
-              "<= bound + 100 ms",
-              ""};
-        auto* main_form = new BenchForm(nullptr);
-        main_form->Show();
-        settle();
-        select_row(main_form->tblSisan, row_of_asset(*main_form, big));
-        main_form->txtKingaku->ChangeValue("700");
-        settle();
-        const std::filesystem::path here = std::filesystem::current_path();
-        for (int i = 0; i <= runs; ++i) {
-            std::atomic<int> steps{0};
-            BackupPace pace;
-            pace.after_step = [&steps] { ++steps; };
-            // A day of its own for each run, so each run makes a new copy.
-            DailyBackup copy((here / "Tallendo.db").string(), here / "bench-backups", 2000, 1,
-                             i + 1, [](std::optional<std::string>) {}, pace);
-            copy.start();
-            while (steps.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto t0 = Clock::now();
-            send(main_form->btnDataOk, wxEVT_BUTTON);
-            const double a = ms_since(t0);
-            settle();
-            if (i > 0) r.measured.v.push_back(a);
-        }
-        // The same expense with no copy running.
-        for (int i = 0; i <= runs; ++i) {
-            auto t0 = Clock::now();
-            send(main_form->btnDataOk, wxEVT_BUTTON);
-            const double b = ms_since(t0);
-            settle();
-            if (i > 0) r.bound.v.push_back(b);
-        }
-        main_form->Destroy();
-        settle();
-        std::filesystem::remove_all("bench-backups");
-        r.verdict = r.measured.median() <= r.bound.median() + 100 ? "(met)" : "(missed)";
-        rows.push_back(r);
-    }
-
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
+    print_table(b.rows);
+    return 0;
+}
+
+struct Options {
+    int runs = 7;
+    bool memory = false;
+    bool export_only = false;  // only the workbook export's figures
+};
+
+Options read_options(int argc, char** argv) {
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            o.runs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--memory") == 0) {
+            o.memory = true;
+        } else if (std::strcmp(argv[i], "--export") == 0) {
+            o.export_only = true;
+        }
+    }
+    return o;
+}
+
+int run_export(int runs) {
+    Plain plain("Tallendo.db");
+    std::vector<Row> rows;
+    bench_workbook_export(rows, biggest_asset(plain), runs);
     print_table(rows);
     return 0;
 }
@@ -1144,18 +1298,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: tallendo_bench BOOKDIR [--runs N] [--memory | --export]\n";
         return 2;
     }
-    int runs = 7;
-    bool memory = false;
-    bool export_only = false;  // only the workbook export's figures
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--memory") == 0) {
-            memory = true;
-        } else if (std::strcmp(argv[i], "--export") == 0) {
-            export_only = true;
-        }
-    }
+    const Options o = read_options(argc, argv);
     if (chdir(argv[1]) != 0) {
         std::perror("tallendo_bench: chdir");
         return 1;
@@ -1166,17 +1309,7 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(wx_argc, wx_argv) || !wxTheApp->CallOnInit()) return 1;
     wxLog::EnableLogging(false);
     prepare_program();
-    int rc = 0;
-    if (memory) {
-        rc = run_memory();
-    } else if (export_only) {
-        Plain plain("Tallendo.db");
-        std::vector<Row> rows;
-        bench_workbook_export(rows, biggest_asset(plain), runs);
-        print_table(rows);
-    } else {
-        rc = run_all(runs);
-    }
+    const int rc = o.memory ? run_memory() : o.export_only ? run_export(o.runs) : run_all(o.runs);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

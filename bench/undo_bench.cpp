@@ -110,6 +110,75 @@ long peak_rss_kib() {
     return u.ru_maxrss;
 }
 
+// New expenses, recorded and not, alternating on one copy of the book.
+struct ExpenseTimes {
+    std::vector<double> plain, recorded;
+};
+
+ExpenseTimes time_expenses(StoreUi& ui, const fs::path& work, int runs) {
+    ExpenseTimes t;
+    TallendoSQL store(ui, work.string());
+    const int64_t big = first_integer(
+        work, "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1");
+    for (int i = 0; i <= runs * 3; ++i) {
+        auto t0 = Clock::now();
+        write_entry(store, expense_on(big));
+        if (i > 0) t.plain.push_back(ms_since(t0));
+        UndoHistory history(store);
+        t0 = Clock::now();
+        write_entry(store, expense_on(big));
+        if (i > 0) t.recorded.push_back(ms_since(t0));
+    }
+    return t;
+}
+
+// The merge and its undo, on a fresh copy each run of a book whose
+// subcategory holds about 100,000 entries.
+struct MergeTimes {
+    std::vector<double> merge, undo;
+    size_t history_bytes = 0;
+    int64_t entries = 0;
+};
+
+MergeTimes time_merge_and_undo(StoreUi& ui, const fs::path& source, const fs::path& work,
+                               int runs) {
+    MergeTimes t;
+    const fs::path prepared = fs::temp_directory_path() / "tallendo-undo-bench-source.db";
+    fs::copy_file(source, prepared, fs::copy_options::overwrite_existing);
+    const BigSubcategory big_sub = gather_entries(prepared);
+    t.entries = big_sub.entries;
+    for (int i = 0; i < runs; ++i) {
+        fs::copy_file(prepared, work, fs::copy_options::overwrite_existing);
+        TallendoSQL store(ui, work.string());
+        UndoHistory history(store);
+        auto t0 = Clock::now();
+        merge_subcategory(store, big_sub.id, 4);
+        t.merge.push_back(ms_since(t0));
+        t.history_bytes = history.bytes();
+        t0 = Clock::now();
+        history.undo();
+        t.undo.push_back(ms_since(t0));
+    }
+    fs::remove(prepared);
+    return t;
+}
+
+void print_table(const ExpenseTimes& e, const MergeTimes& m) {
+    std::printf("| figure | median ms | beside | median ms | ratio | goal |\n");
+    std::printf("|---|---:|---|---:|---:|---|\n");
+    std::printf(
+        "| new expense on the biggest asset, recorded | %.2f | not recorded | %.2f | %.2f | "
+        "<= 1.10 |\n",
+        median(e.recorded), median(e.plain), median(e.recorded) / median(e.plain));
+    std::printf(
+        "| undo of the merge (%lld entries into income) | %.0f | the merge | %.0f | %.2f | "
+        "<= 2 |\n",
+        static_cast<long long>(m.entries), median(m.undo), median(m.merge),
+        median(m.undo) / median(m.merge));
+    std::printf("\nhistory after the merge: %.1f MB; process peak: %.1f MB\n",
+                m.history_bytes / 1048576.0, peak_rss_kib() / 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,59 +193,10 @@ int main(int argc, char** argv) {
     const fs::path source = fs::path(argv[1]) / "Tallendo.db";
     const fs::path work = fs::temp_directory_path() / "tallendo-undo-bench.db";
     NoQuestions ui;
-
-    // New expenses, recorded and not, alternating on one copy of the book.
     fs::copy_file(source, work, fs::copy_options::overwrite_existing);
-    std::vector<double> plain, recorded;
-    {
-        TallendoSQL store(ui, work.string());
-        const int64_t big = first_integer(
-            work, "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1");
-        for (int i = 0; i <= runs * 3; ++i) {
-            auto t0 = Clock::now();
-            write_entry(store, expense_on(big));
-            if (i > 0) plain.push_back(ms_since(t0));
-            UndoHistory history(store);
-            t0 = Clock::now();
-            write_entry(store, expense_on(big));
-            if (i > 0) recorded.push_back(ms_since(t0));
-        }
-    }
-
-    // The merge and its undo, on a fresh copy each run of a book whose
-    // subcategory holds about 100,000 entries.
-    const fs::path prepared = fs::temp_directory_path() / "tallendo-undo-bench-source.db";
-    fs::copy_file(source, prepared, fs::copy_options::overwrite_existing);
-    const BigSubcategory big_sub = gather_entries(prepared);
-    std::vector<double> merge, undo;
-    size_t history_bytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        fs::copy_file(prepared, work, fs::copy_options::overwrite_existing);
-        TallendoSQL store(ui, work.string());
-        UndoHistory history(store);
-        auto t0 = Clock::now();
-        merge_subcategory(store, big_sub.id, 4);
-        merge.push_back(ms_since(t0));
-        history_bytes = history.bytes();
-        t0 = Clock::now();
-        history.undo();
-        undo.push_back(ms_since(t0));
-    }
-    fs::remove(prepared);
+    const ExpenseTimes expenses = time_expenses(ui, work, runs);
+    const MergeTimes merges = time_merge_and_undo(ui, source, work, runs);
     fs::remove(work);
-
-    std::printf("| figure | median ms | beside | median ms | ratio | goal |\n");
-    std::printf("|---|---:|---|---:|---:|---|\n");
-    std::printf(
-        "| new expense on the biggest asset, recorded | %.2f | not recorded | %.2f | %.2f | "
-        "<= 1.10 |\n",
-        median(recorded), median(plain), median(recorded) / median(plain));
-    std::printf(
-        "| undo of the merge (%lld entries into income) | %.0f | the merge | %.0f | %.2f | "
-        "<= 2 |\n",
-        static_cast<long long>(big_sub.entries), median(undo), median(merge),
-        median(undo) / median(merge));
-    std::printf("\nhistory after the merge: %.1f MB; process peak: %.1f MB\n",
-                history_bytes / 1048576.0, peak_rss_kib() / 1024.0);
+    print_table(expenses, merges);
     return 0;
 }

@@ -54,16 +54,21 @@ INSTANTIATE_TEST_SUITE_P(EntryAssets, EntryBalance,
                                          BalanceCase{3, "integer:777"},  // no entries
                                          BalanceCase{4, "integer:9007199254740992"}));
 
-TEST(EntryBalanceOther, OnlyTheNamedAssetChangesAndCachesStayAsRead) {
+// The balance of every asset as the asset list shows it once read again.
+std::vector<int64_t> listed_balances(TallendoSQL& store) {
+    store.read_from_sisan();
+    std::vector<int64_t> zankin;
+    for (const rcdSisan& a : store.SisanTblValues) zankin.push_back(a.Zankin);
+    return zankin;
+}
+
+TEST(EntryBalanceOther, OnlyTheNamedAssetChangesInTheBookAndTheAssetList) {
     StoreOnBook s(kBalanceRows);
     s.store->update_sisan_zankin_from_items(1);
 
     EXPECT_THAT(int_column(s.book, "SELECT Zankin FROM Sisan ORDER BY Id"),
                 ElementsAre(130, 0, 5, 0));
-    // The caller re-reads the assets; the store does not do it for them.
-    EXPECT_EQ(s.store->SisanTblDict.at(1).Zankin, 0);
-    s.store->read_from_sisan();
-    EXPECT_EQ(s.store->SisanTblDict.at(1).Zankin, 130);
+    EXPECT_THAT(listed_balances(*s.store), ElementsAre(130, 0, 5, 0));
 }
 
 TEST(EntryBalanceOther, TakesTheOpeningAmountAsStoredAndSkipsAMissingAsset) {
@@ -92,9 +97,18 @@ const char* const kBulkRows =
     " (105, '2021/7/5', 2021, 7, 5, 6, 4, NULL, 1, 104, 50, '');"
     "INSERT INTO LastItems VALUES (12, 20210704, 900, 'c');";
 
+// Every asset's balance recounted from its entries, as the category window
+// has it done after a bulk change, then read as the asset list shows it.
+std::vector<int64_t> recounted_balances(TallendoSQL& store) {
+    store.read_from_sisan();
+    std::vector<int64_t> assets;
+    for (const rcdSisan& a : store.SisanTblValues) assets.push_back(a.Id);
+    for (int64_t a : assets) store.update_sisan_zankin_from_items(a);
+    return listed_balances(store);
+}
+
 TEST(EntryBulk, DeletingBySubcategoriesRemovesExactlyTheirEntries) {
     StoreOnBook s(std::string(kHouseholdRows) + kBulkRows);
-    const std::vector<int64_t> zankin = int_column(s.book, "SELECT Zankin FROM Sisan ORDER BY Id");
 
     s.store->delete_item_where_himokuno({});
     EXPECT_EQ(s.book.count("SELECT count(*) FROM Items"), 6);
@@ -102,14 +116,16 @@ TEST(EntryBulk, DeletingBySubcategoriesRemovesExactlyTheirEntries) {
     s.store->delete_item_where_himokuno({12, 21});
     EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(102, 104, 105));
     EXPECT_EQ(s.store->record_max[items_tbl_idx], 105);
-    // Balances are the callers' job; LastItems rows outlive their subcategory.
-    EXPECT_EQ(int_column(s.book, "SELECT Zankin FROM Sisan ORDER BY Id"), zankin);
+    // Once every balance is recounted, as the category window does after a
+    // bulk change: 財布 less 夕食's 1200 and the transfer's 50, 銀行 with
+    // only the transfer's 50 beside its opening amount.
+    EXPECT_THAT(recounted_balances(*s.store), ElementsAre(8750, 50050, 0));
+    // LastItems rows outlive their subcategory.
     EXPECT_EQ(s.book.count("SELECT count(*) FROM LastItems"), 1);
 }
 
 TEST(EntryBulk, MergingAnExpenseSubcategoryIntoAnIncomeOneTurnsItsEntriesIntoIncome) {
     StoreOnBook s(std::string(kHouseholdRows) + kBulkRows);
-    const std::vector<int64_t> zankin = int_column(s.book, "SELECT Zankin FROM Sisan ORDER BY Id");
     const std::string lastitems = stored_row(s.book, "LastItems", 12).at(1);
 
     s.store->update_items_for_koumokutougou(21, 2, 12);
@@ -120,7 +136,8 @@ TEST(EntryBulk, MergingAnExpenseSubcategoryIntoAnIncomeOneTurnsItsEntriesIntoInc
             db, "SELECT Id, SyubetuNo, HimokuNo, Kingaku, Bikou FROM Items ORDER BY Id"),
         ElementsAre("100 | 2 | 21 | 200000 | ", "101 | 2 | 21 | 800 | a", "102 | 1 | 13 | 1200 | b",
                     "103 | 2 | 21 | 900 | c", "104 | 3 | NULL | 50 | ", "105 | 4 | NULL | 50 | "));
-    EXPECT_EQ(int_column(s.book, "SELECT Zankin FROM Sisan ORDER BY Id"), zankin);
+    // 昼食's 800 and 900 now add to 財布 and 銀行 once the balances are recounted.
+    EXPECT_THAT(recounted_balances(*s.store), ElementsAre(9550, 250950, 0));
     EXPECT_EQ(stored_row(s.book, "LastItems", 12).at(1), lastitems);
 }
 

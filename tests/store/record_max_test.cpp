@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "store_test_book.h"
 
 namespace {
@@ -82,13 +84,28 @@ TEST(RecordMax, RowsAnotherProgramWroteAreCountedBeforeTheNextWrite) {
     EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 150, 151));
 }
 
-TEST(RecordMax, LastUsedValuesCommitWithoutARecount) {
+// Last-used values are kept under their subcategory, not numbered: they are
+// in the book as soon as they are written, a later start of the program
+// offers them, and the entries' numbering goes on as before.
+TEST(RecordMax, LastUsedValuesAreKeptUnderTheirSubcategoryAndNumberNoEntry) {
     StoreOnBook s;
     TallendoSQL& store = *s.store;
-    store.insert_lastItem(rcdLastItems{12, 20210709, 500, ""});
-    EXPECT_EQ(store.record_max[lastitems_tbl_idx], 0);
-    store.set_record_max(lastitems_tbl_idx);
-    EXPECT_EQ(store.record_max[lastitems_tbl_idx], 12);
+    store.insert_lastItem(rcdLastItems{12, 20210709, 500, "弁当"});
+    // Read through a connection of our own: written, not held back.
+    EXPECT_THAT(stored_row(s.book, "LastItems", 12),
+                ElementsAre("integer:12", "integer:20210709", "integer:500", "text:弁当"));
+
+    store.insert_item(1, entry_edit(1, 1, 12, 500), NextIds{store.record_max[items_tbl_idx] + 1});
+    EXPECT_THAT(int_column(s.book, "SELECT Id FROM Items ORDER BY Id"), ElementsAre(100, 101));
+
+    s.store.reset();  // the program ends, and starts again on the book
+    FakeStoreUi ui;
+    TallendoSQL restarted(ui, s.book.db_path());
+    const std::optional<rcdLastItems> offered = restarted.select_lastitem(12);
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->Hizuke, 20210709);
+    EXPECT_EQ(offered->Kingaku, 500);
+    EXPECT_EQ(offered->Bikou, "弁当");
 }
 
 }  // namespace
