@@ -8,6 +8,7 @@
 
 #include "book_invariants.h"
 #include "main_window_fixture.h"
+#include "secondary_window_fixture.h"
 #include "store/TallendoSQL.h"
 #include "test_files.h"
 #include "windows/tallendo_frm_import.h"
@@ -77,7 +78,7 @@ std::string fixture(const std::string& name) {
     return std::string(TALLENDO_IMPORT_FIXTURES) + "/" + name;
 }
 
-class ImportWindowTest : public MainWindowTest {
+class ImportWindowTest : public SecondaryWindowFixture<ImportProbe> {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -88,30 +89,16 @@ class ImportWindowTest : public MainWindowTest {
         rows.category(21, kind_syuunyuu, "給与", 4, {"給料"});
     }
 
-    void TearDown() override {
-        if (window_ != nullptr) close_import_window();
-        MainWindowTest::TearDown();
-    }
-
-    // As the menu command opens it.
+    // As the menu command opens it; the main window is shown the first time.
     ImportProbe& open_import_window() {
         if (!has_form_) {
             open_window();
             has_form_ = true;
         }
-        form().Disable();
-        window_ = new ImportProbe(&form());
-        window_->Show();
-        return *window_;
+        return open_secondary_window();
     }
 
-    void close_import_window() {
-        window_->Close();
-        wxTheApp->ProcessIdle();
-        window_ = nullptr;
-    }
-
-    ImportProbe& w() { return *window_; }
+    void close_import_window() { close_secondary_window(); }
 
     void choose_file(const std::string& path) {
         w().next_path = wxString::FromUTF8(path);
@@ -161,7 +148,6 @@ class ImportWindowTest : public MainWindowTest {
     }
 
   private:
-    ImportProbe* window_ = nullptr;
     bool has_form_ = false;
 };
 
