@@ -43,6 +43,7 @@
 #include "forms/TallendoFormWithWXFB.h"
 #include "forms/virtual_report_list.h"
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 #include "text/text_rules.h"
 #include "ui_support/program_setup.h"
 #include "windows/tallendo_main_form.h"
@@ -380,7 +381,7 @@ MemoryForm* list_biggest_asset(int64_t big) {
     auto* f = new MemoryForm(nullptr);
     f->Show();
     settle();
-    const auto& assets = f->tallendosql->SisanTblValues;
+    const auto& assets = StoreCaches(*f->tallendosql).SisanTblValues;
     long row = 0;
     for (size_t i = 0; i < assets.size(); ++i) {
         if (assets[i].Id == big) row = static_cast<long>(i);
@@ -389,7 +390,7 @@ MemoryForm* list_biggest_asset(int64_t big) {
     settle();
     const double listed_mb = status_kib("VmHWM:") / 1024.0;
     std::printf("peak resident memory: %.1f MB with the main window and %zu entries listed\n",
-                listed_mb, f->tallendosql->ItemsTblValues.size());
+                listed_mb, StoreCaches(*f->tallendosql).ItemsTblValues.size());
     return f;
 }
 

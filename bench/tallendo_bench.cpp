@@ -50,6 +50,7 @@
 #ifdef TALLENDO_BENCH_XLSXWRITER
 #include <xlsxwriter.h>
 #endif
+#include "store/store_caches.h"
 #include "windows/tallendo_main_form.h"
 
 namespace {
@@ -355,7 +356,7 @@ int64_t biggest_asset(Plain& p) {
 }
 
 long row_of_asset(BenchForm& f, int64_t id) {
-    const auto& assets = f.tallendosql->SisanTblValues;
+    const auto& assets = StoreCaches(*f.tallendosql).SisanTblValues;
     for (size_t i = 0; i < assets.size(); ++i) {
         if (assets[i].Id == id) return static_cast<long>(i);
     }
@@ -381,7 +382,8 @@ void print_list_memory(BenchForm* f, int64_t big) {
     std::printf(
         "peak resident memory: %.1f MB with the main window shown, %.1f MB with %zu entries listed"
         " (goal < 150 MB: %s)\n",
-        before / 1024.0, peak_mb, f->tallendosql->ItemsTblValues.size(), goal_met(peak_mb));
+        before / 1024.0, peak_mb, StoreCaches(*f->tallendosql).ItemsTblValues.size(),
+        goal_met(peak_mb));
 }
 
 void print_export_memory(BenchForm* f, int64_t big) {
@@ -444,7 +446,9 @@ struct Ledger {
 };
 
 Ledger ledger_of(BenchForm& f, int64_t id) {
-    Ledger l{f.tallendosql->SisanTblDict.at(id), {}, f.tallendosql->HimokuTblDict};
+    Ledger l{StoreCaches(*f.tallendosql).SisanTblDict.at(id),
+             {},
+             StoreCaches(*f.tallendosql).HimokuTblDict};
     f.tallendosql->visit_items_of_asset(id, l.sisan.Namae,
                                         [&](const rcdItems& e) { l.entries.push_back(e); });
     return l;
@@ -656,7 +660,8 @@ void measure_select_biggest(Bench& b, MainSession& m) {
         keep(r, i, a,
              timed([&] { b.plain.step_all(store_sql::kSelectItemsOfAsset.c_str(), b.big); }));
     }
-    r.name += " (" + std::to_string(m.f->tallendosql->ItemsTblValues.size()) + " entries)";
+    r.name +=
+        " (" + std::to_string(StoreCaches(*m.f->tallendosql).ItemsTblValues.size()) + " entries)";
     b.rows.push_back(r);
 }
 
@@ -721,7 +726,7 @@ void measure_new_expense(Bench& b, MainSession& m) {
 
 // The last transfer half in the list, so each run edits a fresh one; -1 if none.
 long last_transfer_row(BenchForm* f) {
-    const auto& items = f->tallendosql->ItemsTblValues;
+    const auto& items = StoreCaches(*f->tallendosql).ItemsTblValues;
     for (long k = static_cast<long>(items.size()) - 1; k >= 0; --k) {
         if (is_transfer_kind(items[k].SyubetuNo)) return k;
     }
@@ -834,7 +839,7 @@ std::optional<double> time_asset_deletion(int64_t big) {
         wxTEST_DIALOG(send(w->btn_setsisan_ok, wxEVT_BUTTON),
                       wxExpectModal<wxMessageDialog>(wxYES));
     });
-    const bool deleted = main_form->tallendosql->SisanTblDict.count(big) == 0;
+    const bool deleted = StoreCaches(*main_form->tallendosql).SisanTblDict.count(big) == 0;
     w->Close();
     close_main_form(main_form);
     if (chdir("..") != 0 || !deleted) {

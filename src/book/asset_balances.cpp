@@ -1,10 +1,11 @@
 #include "book/asset_balances.h"
 
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 
 AssetBalances asset_balances(const TallendoSQL& store) {
     AssetBalances b;
-    b.assets = store.SisanTblValues;
+    b.assets = StoreCaches(store).SisanTblValues;
     // Wrapping, like every total the program draws: balances written by
     // other means must still give a total.
     for (const rcdSisan& s : b.assets) {
@@ -19,7 +20,8 @@ AssetBalances read_asset_balances(TallendoSQL& store) {
 }
 
 std::optional<rcdSisan> listed_asset(const TallendoSQL& store, int64_t sisan_id) {
-    const auto it = store.SisanTblDict.find(sisan_id);
-    if (it == store.SisanTblDict.end()) return std::nullopt;
+    const auto& assets = StoreCaches(store).SisanTblDict;
+    const auto it = assets.find(sisan_id);
+    if (it == assets.end()) return std::nullopt;
     return it->second;
 }

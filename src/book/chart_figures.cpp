@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ AssetHistory read_asset_history(TallendoSQL& store, std::optional<int64_t> sisan
     AssetHistory out;
     out.sisan_id = sisan_id;
     int64_t opening = 0;
-    for (const rcdSisan& s : store.SisanTblValues) {
+    for (const rcdSisan& s : StoreCaches(store).SisanTblValues) {
         if (sisan_id && s.Id != *sisan_id) continue;
         opening = wrapping_balance_after(opening, kind_syuunyuu, s.SyokiKingaku);
         if (sisan_id) out.name = s.Namae;

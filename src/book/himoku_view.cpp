@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 
 HimokuChanged::HimokuChanged()
     : ActionRefused(
@@ -12,7 +13,7 @@ HimokuChanged::HimokuChanged()
 
 HimokuView::HimokuView(TallendoSQL& store) {
     store.read_from_himoku();
-    rows_ = store.HimokuValues;
+    rows_ = StoreCaches(store).HimokuValues;
 }
 
 const rcdHimoku& HimokuView::category(int64_t id) const {
@@ -73,5 +74,6 @@ std::vector<int64_t> kv_orders(const std::vector<rcdHimoku>& subcategories) {
 
 void recompute_every_balance(TallendoSQL& store) {
     store.read_from_sisan();
-    for (const rcdSisan& s : store.SisanTblValues) store.update_sisan_zankin_from_items(s.Id);
+    for (const rcdSisan& s : StoreCaches(store).SisanTblValues)
+        store.update_sisan_zankin_from_items(s.Id);
 }

@@ -1,5 +1,5 @@
 // The store: the one connection to the book, the highest Id of each table,
-// the caches the windows show, and every read and write of the book.
+// its caches (read through store_caches.h), and every read and write of the book.
 //
 // The implementation is split by area: TallendoSQL.cpp (connection, actions,
 // counts, asset cache), TallendoSQL_items.cpp (entries, balances, last-used
@@ -226,21 +226,11 @@ class TallendoSQL {
     std::vector<rcdHimoku> himoku_syuunyu_koumoku_;
     std::vector<int64_t> himoku_hvorder_all_;
 
+    friend class StoreCaches;  // the caches' one read-only door
+
   public:
     // Highest Id of each table at its last count, by table index.
     const std::array<int64_t, 4>& record_max = record_max_;
-
-    // Caches, read-only outside the store.
-    const std::vector<rcdSisan>& SisanTblValues = sisan_values_;
-    const std::unordered_map<int64_t, rcdSisan>& SisanTblDict = sisan_dict_;
-    const std::vector<rcdItems>& ItemsTblValues = items_values_;
-    const std::vector<rcdHimoku>& HimokuValues = himoku_values_;
-    const std::vector<rcdHimoku>& HimokuTblValues = himoku_tbl_values_;
-    const std::unordered_map<int64_t, rcdHimoku>& HimokuTblDict = himoku_tbl_dict_;
-    const std::vector<rcdHimoku>& HimokuHimoku = himoku_himoku_;
-    const std::vector<rcdHimoku>& HimokuSisyutuKoumoku = himoku_sisyutu_koumoku_;
-    const std::vector<rcdHimoku>& HimokuSyuunyuKoumoku = himoku_syuunyu_koumoku_;
-    const std::vector<int64_t>& HimokuHVorderAll = himoku_hvorder_all_;
 
   private:
     // Which of the operation's texts is the database's own error text.

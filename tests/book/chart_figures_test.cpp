@@ -15,6 +15,7 @@
 #include "book_rows.h"
 #include "fake_store_ui.h"
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 #include "store/store_sql.h"
 #include "temp_book.h"
 
@@ -156,7 +157,7 @@ TEST_F(ChartBook, TheLastMonthsEndIsTheCurrentBalance) {
     const AssetHistory all = read_asset_history(*store, std::nullopt);
     ASSERT_FALSE(all.points.empty());
     EXPECT_EQ(all.points.back().balance, main_window_total);
-    for (const rcdSisan& asset : store->SisanTblValues) {
+    for (const rcdSisan& asset : StoreCaches(*store).SisanTblValues) {
         SCOPED_TRACE(asset.Namae);
         const AssetHistory one = read_asset_history(*store, asset.Id);
         EXPECT_EQ(one.name, asset.Namae);

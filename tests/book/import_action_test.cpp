@@ -20,6 +20,7 @@
 #include "book_rows.h"
 #include "import_support.h"
 #include "kill_now.h"
+#include "store/store_caches.h"
 #include "store_test_book.h"
 #include "test_files.h"
 
@@ -100,7 +101,7 @@ TEST(ImportAction, WritesEveryTickedRowWithPairsLastUsedValuesAndBalances) {
     EXPECT_EQ(s.store->record_max[items_tbl_idx], 108);
     // The listed entries are read again, with the new rows.
     s.store->read_from_items(6, "銀行");
-    EXPECT_EQ(s.store->ItemsTblValues.size(), 7u);
+    EXPECT_EQ(StoreCaches(*s.store).ItemsTblValues.size(), 7u);
 }
 
 TEST(ImportAction, TheSameStatementAgainIsAllDuplicatesBookedAsRemembered) {

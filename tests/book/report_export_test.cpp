@@ -17,6 +17,7 @@
 #include "book_rows.h"
 #include "fake_store_ui.h"
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 #include "temp_book.h"
 #include "workbook/workbook.h"
 #include "workbook_check.h"
@@ -164,7 +165,7 @@ TEST_F(ReportExportTest, TheAssetReportsSheetsAtTheirEdges) {
     TallendoSQL store(ui, book.db_path());
     const SheetCase cases[] = {
         {"the ledger of an asset without entries has rows 1 and 3 only",
-         [](TallendoSQL& s) { return ledger_sheet(s, s.SisanTblDict.at(1), kToday); },
+         [](TallendoSQL& s) { return ledger_sheet(s, StoreCaches(s).SisanTblDict.at(1), kToday); },
          "new:\n"
          "  1 str=財布の収支明細 | datetime=2021-07-19 00:00:00\n"
          "  3 str=年 | str=月 | str=日 | str=\u3000費目 | str=\u3000収入 | str=\u3000支出 | "

@@ -17,6 +17,7 @@
 #include "book_rows.h"
 #include "fake_store_ui.h"
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 #include "temp_book.h"
 
 using ::testing::ElementsAre;
@@ -104,7 +105,7 @@ Arrange ledger_book(int64_t opening, const Arrange& entries) {
 // 財布's ledger, a line per row: date, label, column, amount, balance after.
 std::vector<std::string> ledger_lines(ArrangedBook& b) {
     std::vector<std::string> lines;
-    visit_ledger(*b.store, b.store->SisanTblDict.at(1), [&](const LedgerRow& r) {
+    visit_ledger(*b.store, StoreCaches(*b.store).SisanTblDict.at(1), [&](const LedgerRow& r) {
         lines.push_back(std::to_string(r.nen) + "/" + std::to_string(r.tuki) + "/" +
                         std::to_string(r.hi) + " " + r.label + " " + (r.income ? "in " : "out ") +
                         std::to_string(r.kingaku) + " " + std::to_string(r.balance));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "book_invariants.h"
+#include "store/store_caches.h"
 #include "store_test_book.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST(AssetInsert, StoresTheFourValuesAsTypedAndRereadsTheAssets) {
         s.store->insert_sisan(rcdSisan{s.store->record_max[sisan_tbl_idx] + 1, name, 500, 500}));
     EXPECT_THAT(stored_row(s.book, "Sisan", 1),
                 ElementsAre("integer:1", "text:" + name, "integer:500", "integer:500"));
-    ASSERT_EQ(s.store->SisanTblValues.size(), 1u);
-    EXPECT_EQ(s.store->SisanTblDict.at(1).Namae, name);
+    ASSERT_EQ(StoreCaches(*s.store).SisanTblValues.size(), 1u);
+    EXPECT_EQ(StoreCaches(*s.store).SisanTblDict.at(1).Namae, name);
     EXPECT_EQ(s.store->record_max[sisan_tbl_idx], 1);
 }
 
@@ -51,7 +52,7 @@ TEST(AssetUpdate, RecomputesTheBalanceFromTheEntriesNotFromTheAmountPassed) {
     // 200 + transfer in 1000 − transfer out 3000 − expense 500.
     EXPECT_THAT(stored_row(s.book, "Sisan", 1),
                 ElementsAre("integer:1", "text:お財布", "integer:200", "integer:-2300"));
-    EXPECT_EQ(s.store->SisanTblDict.at(1).SyokiKingaku, 200);
+    EXPECT_EQ(StoreCaches(*s.store).SisanTblDict.at(1).SyokiKingaku, 200);
     EXPECT_THAT(violations(s.book), IsEmpty());
 }
 
@@ -63,7 +64,7 @@ TEST(AssetDelete, TakesItsEntriesAndTheOtherHalvesAndRecomputesTheirAssets) {
     // 財布 no longer paid 3000 over: 100 − 500 + 1000.
     EXPECT_THAT(int_column(s.book, "SELECT Zankin FROM Sisan ORDER BY Id"),
                 ElementsAre(600, -1000));
-    EXPECT_EQ(s.store->SisanTblDict.count(6), 0u);
+    EXPECT_EQ(StoreCaches(*s.store).SisanTblDict.count(6), 0u);
     EXPECT_THAT(violations(s.book), IsEmpty());
 }
 
@@ -105,7 +106,8 @@ TEST_P(AssetDeleteFailure, LeavesTheBookAsItWasAndThenSucceeds) {
         EXPECT_EQ(e.caption, "injected");
     }
     EXPECT_EQ(dump_rows(s.book), before);
-    EXPECT_EQ(s.store->SisanTblDict.count(6), 1u);  // the caches show the book as it is
+    // The caches show the book as it is.
+    EXPECT_EQ(StoreCaches(*s.store).SisanTblDict.count(6), 1u);
 
     s.book.exec("DROP TRIGGER trap");
     s.store->delete_sisan(6);
@@ -135,7 +137,7 @@ TEST(AssetUpdate, AFailedRecomputationKeepsTheOldRow) {
     const std::string before = dump_rows(s.book);
     EXPECT_THROW(s.store->update_sisan(rcdSisan{6, "銀行", INT64_MAX, INT64_MAX}), ActionRefused);
     EXPECT_EQ(dump_rows(s.book), before);
-    EXPECT_EQ(s.store->SisanTblDict.at(6).SyokiKingaku, 0);
+    EXPECT_EQ(StoreCaches(*s.store).SisanTblDict.at(6).SyokiKingaku, 0);
 }
 
 }  // namespace

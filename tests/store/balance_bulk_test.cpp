@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book_invariants.h"
+#include "store/store_caches.h"
 #include "store_test_book.h"
 
 namespace {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(EntryAssets, EntryBalance,
 std::vector<int64_t> listed_balances(TallendoSQL& store) {
     store.read_from_sisan();
     std::vector<int64_t> zankin;
-    for (const rcdSisan& a : store.SisanTblValues) zankin.push_back(a.Zankin);
+    for (const rcdSisan& a : StoreCaches(store).SisanTblValues) zankin.push_back(a.Zankin);
     return zankin;
 }
 
@@ -102,7 +103,7 @@ const char* const kBulkRows =
 std::vector<int64_t> recounted_balances(TallendoSQL& store) {
     store.read_from_sisan();
     std::vector<int64_t> assets;
-    for (const rcdSisan& a : store.SisanTblValues) assets.push_back(a.Id);
+    for (const rcdSisan& a : StoreCaches(store).SisanTblValues) assets.push_back(a.Id);
     for (int64_t a : assets) store.update_sisan_zankin_from_items(a);
     return listed_balances(store);
 }

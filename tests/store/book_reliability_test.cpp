@@ -17,6 +17,7 @@
 
 #include "book_invariants.h"
 #include "kill_now.h"
+#include "store/store_caches.h"
 #include "store_test_book.h"
 #include "test_files.h"
 
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, LockHeldTooLong,
 TEST(OtherConnections, AnEntryChangedSinceItWasListedIsNotTouched) {
     StoreOnBook s;
     s.store->read_from_items(6, "銀行");
-    const rcdItems listed = s.store->ItemsTblValues.at(0);
+    const rcdItems listed = StoreCaches(*s.store).ItemsTblValues.at(0);
     const std::vector<const char*> changes = {
         "UPDATE Items SET Kingaku = 1 WHERE Id = 100",
         // Deleted, and its Id given to another entry.
@@ -259,7 +260,7 @@ TEST(OtherConnections, ATransferHalfsReusedPartnerIdIsNeitherCheckedAsPartnerNor
         " (101, '2021/7/9', 2021, 7, 9, 1, 3, NULL, 6, 102, 3000, ''),"
         " (102, '2021/7/9', 2021, 7, 9, 6, 4, NULL, 1, 101, 3000, '')");
     s.store->read_from_items(1, "財布");
-    const rcdItems listed = s.store->ItemsTblValues.at(0);
+    const rcdItems listed = StoreCaches(*s.store).ItemsTblValues.at(0);
     // Another program removes the partner and gives its Id to an unrelated expense.
     s.book.exec(
         "DELETE FROM Items WHERE Id = 102; INSERT INTO Items VALUES"
@@ -282,11 +283,11 @@ TEST(OtherConnections, AListThatDiffersFromTheBookIsReadAgainAfterTheRefusal) {
     s.store->read_from_items(1, "財布");
     record_expense(*s.store, 500);
     s.store->read_from_items(1, "財布");
-    const rcdItems listed = s.store->ItemsTblValues.at(0);
+    const rcdItems listed = StoreCaches(*s.store).ItemsTblValues.at(0);
     EXPECT_THROW(s.store->ensure_entry_unchanged(listed), EntryChanged);
     s.store->read_from_items(1, "財布");
-    EXPECT_EQ(s.store->ItemsTblValues.at(0).Bikou, "changed");
-    EXPECT_NO_THROW(s.store->ensure_entry_unchanged(s.store->ItemsTblValues.at(0)));
+    EXPECT_EQ(StoreCaches(*s.store).ItemsTblValues.at(0).Bikou, "changed");
+    EXPECT_NO_THROW(s.store->ensure_entry_unchanged(StoreCaches(*s.store).ItemsTblValues.at(0)));
 }
 
 TEST(ActionReads, AListReadInsideAnActionFollowsItsCommitOrRollback) {
@@ -302,7 +303,7 @@ TEST(ActionReads, AListReadInsideAnActionFollowsItsCommitOrRollback) {
         }
         s.store->read_from_items(1, "財布");
         std::vector<int64_t> listed;
-        for (const rcdItems& r : s.store->ItemsTblValues) listed.push_back(r.Id);
+        for (const rcdItems& r : StoreCaches(*s.store).ItemsTblValues) listed.push_back(r.Id);
         EXPECT_EQ(listed, int_column(s.book, "SELECT Id FROM Items WHERE SisanNo = 1 ORDER BY Id"));
     }
 }
@@ -456,8 +457,8 @@ TEST(BadBook, ExtraColumnsOfAnotherProgramAreKeptAndStopNoWrite) {
     s.store->update_item(kind_syuunyuu, edited);
     s.store->read_from_items(1, "財布");
 
-    ASSERT_EQ(s.store->ItemsTblValues.size(), 1u);
-    EXPECT_EQ(s.store->ItemsTblValues[0].Bikou, "昼");
+    ASSERT_EQ(StoreCaches(*s.store).ItemsTblValues.size(), 1u);
+    EXPECT_EQ(StoreCaches(*s.store).ItemsTblValues[0].Bikou, "昼");
     EXPECT_THAT(int_column(s.book, "SELECT Kingaku FROM Items ORDER BY Id"), ElementsAre(7, 500));
     EXPECT_EQ(s.book.count("SELECT count(*) FROM Items WHERE Memo = 'kept'"), 2);
     EXPECT_EQ(s.book.count("SELECT count(*) FROM Sisan WHERE Colour = 'red'"), 3);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_caches.h"
 #include "store/store_sql.h"
 #include "store_test_book.h"
 
@@ -37,44 +38,46 @@ TEST(CacheHimoku, SubcategoriesShowTheirCategoryNameWhilePlainNamesAreKept) {
     StoreOnBook s(kCategoryRows);
     const TallendoSQL& store = *s.store;
 
-    EXPECT_THAT(names(store.HimokuValues),
+    EXPECT_THAT(names(StoreCaches(store).HimokuValues),
                 ElementsAre("雑支出", "その他", "雑収入", "その他", "Salary", "Pay", "Refund",
                             "Food", "Lunch", "Dinner"));
-    EXPECT_THAT(names(store.HimokuTblValues),
+    EXPECT_THAT(names(StoreCaches(store).HimokuTblValues),
                 ElementsAre("雑支出", "雑支出/その他", "雑収入", "雑収入/その他", "Salary",
                             "Salary/Pay", "Salary/Refund", "Food", "Food/Lunch", "Food/Dinner"));
-    ASSERT_EQ(store.HimokuTblDict.count(11), 1u);
-    EXPECT_EQ(store.HimokuTblDict.at(11).Namae, "Food/Lunch");
-    EXPECT_EQ(store.HimokuTblDict.at(11).Hno, 10);
-    EXPECT_EQ(store.HimokuTblDict.at(10).Namae, "Food");
-    EXPECT_EQ(store.HimokuTblDict.size(), store.HimokuTblValues.size());
+    ASSERT_EQ(StoreCaches(store).HimokuTblDict.count(11), 1u);
+    EXPECT_EQ(StoreCaches(store).HimokuTblDict.at(11).Namae, "Food/Lunch");
+    EXPECT_EQ(StoreCaches(store).HimokuTblDict.at(11).Hno, 10);
+    EXPECT_EQ(StoreCaches(store).HimokuTblDict.at(10).Namae, "Food");
+    EXPECT_EQ(StoreCaches(store).HimokuTblDict.size(), StoreCaches(store).HimokuTblValues.size());
 }
 
 TEST(CacheHimoku, CategoriesOfBothKindsStandTogetherInDisplayOrder) {
     StoreOnBook s(kCategoryRows);
     const TallendoSQL& store = *s.store;
 
-    EXPECT_THAT(names(store.HimokuHimoku), ElementsAre("雑支出", "雑収入", "Salary", "Food"));
-    EXPECT_THAT(store.HimokuHVorderAll, ElementsAre(1, 2, 3, 5));
+    EXPECT_THAT(names(StoreCaches(store).HimokuHimoku),
+                ElementsAre("雑支出", "雑収入", "Salary", "Food"));
+    EXPECT_THAT(StoreCaches(store).HimokuHVorderAll, ElementsAre(1, 2, 3, 5));
 }
 
 TEST(CacheHimoku, SubcategoryChoicesFollowTheSubcategorysOwnKind) {
     StoreOnBook s(kCategoryRows);
     const TallendoSQL& store = *s.store;
 
-    EXPECT_THAT(names(store.HimokuSisyutuKoumoku),
+    EXPECT_THAT(names(StoreCaches(store).HimokuSisyutuKoumoku),
                 ElementsAre("雑支出/その他", "Salary/Refund", "Food/Lunch", "Food/Dinner"));
-    EXPECT_THAT(names(store.HimokuSyuunyuKoumoku), ElementsAre("雑収入/その他", "Salary/Pay"));
+    EXPECT_THAT(names(StoreCaches(store).HimokuSyuunyuKoumoku),
+                ElementsAre("雑収入/その他", "Salary/Pay"));
 }
 
 TEST(CacheHimoku, ASubcategoryBeforeAnyCategoryIsShownWithABareSlash) {
     StoreOnBook s("INSERT INTO Himoku VALUES (9, 1, 'Stray', 99, 0, 0, 1);");
     const TallendoSQL& store = *s.store;
 
-    ASSERT_FALSE(store.HimokuTblValues.empty());
-    EXPECT_EQ(store.HimokuTblValues.front().Namae, "/Stray");
-    EXPECT_EQ(store.HimokuTblDict.at(9).Namae, "/Stray");
-    EXPECT_EQ(store.HimokuValues.front().Namae, "Stray");
+    ASSERT_FALSE(StoreCaches(store).HimokuTblValues.empty());
+    EXPECT_EQ(StoreCaches(store).HimokuTblValues.front().Namae, "/Stray");
+    EXPECT_EQ(StoreCaches(store).HimokuTblDict.at(9).Namae, "/Stray");
+    EXPECT_EQ(StoreCaches(store).HimokuValues.front().Namae, "Stray");
 }
 
 TEST(CacheHimoku, RereadingReplacesTheCachesWhole) {
@@ -84,12 +87,13 @@ TEST(CacheHimoku, RereadingReplacesTheCachesWhole) {
         "DELETE FROM Himoku WHERE Hno = 10; UPDATE Himoku SET Namae = 'Wages' WHERE Id = 20;");
 
     store.read_from_himoku();
-    EXPECT_THAT(names(store.HimokuTblValues),
+    EXPECT_THAT(names(StoreCaches(store).HimokuTblValues),
                 ElementsAre("雑支出", "雑支出/その他", "雑収入", "雑収入/その他", "Wages",
                             "Wages/Pay", "Wages/Refund"));
-    EXPECT_EQ(store.HimokuTblDict.count(11), 0u);
-    EXPECT_THAT(store.HimokuHVorderAll, ElementsAre(1, 2, 3));
-    EXPECT_THAT(names(store.HimokuSisyutuKoumoku), ElementsAre("雑支出/その他", "Wages/Refund"));
+    EXPECT_EQ(StoreCaches(store).HimokuTblDict.count(11), 0u);
+    EXPECT_THAT(StoreCaches(store).HimokuHVorderAll, ElementsAre(1, 2, 3));
+    EXPECT_THAT(names(StoreCaches(store).HimokuSisyutuKoumoku),
+                ElementsAre("雑支出/その他", "Wages/Refund"));
 }
 
 TEST(CacheHimoku, NameListsByKindKeepStoredNamesAndSubcategoryCounts) {
@@ -115,14 +119,14 @@ TEST(CacheSisan, AssetsAreListedInIdOrderAndFoundByNumber) {
         " (5, '', -20, -20);");
     const TallendoSQL& store = *s.store;
 
-    ASSERT_EQ(store.SisanTblValues.size(), 3u);
-    EXPECT_EQ(store.SisanTblValues[0].Id, 2);
-    EXPECT_EQ(store.SisanTblValues[1].Id, 5);
-    EXPECT_EQ(store.SisanTblValues[2].Id, 7);
-    EXPECT_EQ(store.SisanTblValues[1].Namae, "");
-    EXPECT_EQ(store.SisanTblDict.at(7).Namae, "カード");
-    EXPECT_EQ(store.SisanTblDict.at(7).Zankin, -3000);
-    EXPECT_EQ(store.SisanTblDict.at(2).SyokiKingaku, 1000);
+    ASSERT_EQ(StoreCaches(store).SisanTblValues.size(), 3u);
+    EXPECT_EQ(StoreCaches(store).SisanTblValues[0].Id, 2);
+    EXPECT_EQ(StoreCaches(store).SisanTblValues[1].Id, 5);
+    EXPECT_EQ(StoreCaches(store).SisanTblValues[2].Id, 7);
+    EXPECT_EQ(StoreCaches(store).SisanTblValues[1].Namae, "");
+    EXPECT_EQ(StoreCaches(store).SisanTblDict.at(7).Namae, "カード");
+    EXPECT_EQ(StoreCaches(store).SisanTblDict.at(7).Zankin, -3000);
+    EXPECT_EQ(StoreCaches(store).SisanTblDict.at(2).SyokiKingaku, 1000);
 }
 
 // Entries of asset 1 written out of date order; asset 2 holds the other half
@@ -152,9 +156,9 @@ TEST_P(CacheItemsOrder, EntriesComeByYearMonthDayThenId) {
     TallendoSQL& store = *s.store;
 
     store.read_from_items(1, "財布");
-    EXPECT_THAT(ids(store.ItemsTblValues), ElementsAre(4, 3, 5, 8, 2));
+    EXPECT_THAT(ids(StoreCaches(store).ItemsTblValues), ElementsAre(4, 3, 5, 8, 2));
     store.read_from_items(2, "銀行");
-    EXPECT_THAT(ids(store.ItemsTblValues), ElementsAre(9, 6));
+    EXPECT_THAT(ids(StoreCaches(store).ItemsTblValues), ElementsAre(9, 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheWithAndWithoutIndexes, CacheItemsOrder, testing::Bool(),
@@ -166,9 +170,9 @@ TEST(CacheItems, RowsReadBackWithTheirFieldsAndANullNoteAsEmptyText) {
     StoreOnBook s(kEntryRows);
     TallendoSQL& store = *s.store;
     store.read_from_items(1, "財布");
-    ASSERT_EQ(store.ItemsTblValues.size(), 5u);
+    ASSERT_EQ(StoreCaches(store).ItemsTblValues.size(), 5u);
 
-    const rcdItems& transfer = store.ItemsTblValues[0];
+    const rcdItems& transfer = StoreCaches(store).ItemsTblValues[0];
     EXPECT_EQ(transfer.Hizuke, "2021-07-19");
     EXPECT_EQ(transfer.Nen, 2020);
     EXPECT_EQ(transfer.Tuki, 12);
@@ -181,7 +185,7 @@ TEST(CacheItems, RowsReadBackWithTheirFieldsAndANullNoteAsEmptyText) {
     EXPECT_EQ(transfer.Kingaku, 400);
     EXPECT_EQ(transfer.Bikou, "to bank");
 
-    const rcdItems& null_note = store.ItemsTblValues[2];
+    const rcdItems& null_note = StoreCaches(store).ItemsTblValues[2];
     ASSERT_EQ(null_note.Id, 5);
     EXPECT_EQ(null_note.Bikou, "");
     EXPECT_EQ(null_note.HimokuNo, std::optional<int64_t>(2));
@@ -219,7 +223,7 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
     TallendoSQL& store = *s.store;
     auto listed = [&](int64_t sisan_id) {
         store.read_from_items(sisan_id, "");
-        return ids(store.ItemsTblValues);
+        return ids(StoreCaches(store).ItemsTblValues);
     };
     ASSERT_THAT(listed(1), IsEmpty());
 
@@ -241,7 +245,7 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
     later.Hi = 1;
     store.update_item(2, later);
     EXPECT_THAT(listed(1), ElementsAre(102, 103, 101));
-    EXPECT_EQ(described(store.ItemsTblValues), fresh_read(s.book, 1));
+    EXPECT_EQ(described(StoreCaches(store).ItemsTblValues), fresh_read(s.book, 1));
 
     const std::optional<rcdItems> half = store.read_from_items_1record(104);
     ASSERT_TRUE(half.has_value());
@@ -249,7 +253,7 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
     to_card.Id = 104, to_card.IdouId = 103;
     store.update_2items(4, to_card, *half, NextIds{105, 106});
     EXPECT_THAT(listed(1), ElementsAre(102, 101));
-    EXPECT_EQ(described(store.ItemsTblValues), fresh_read(s.book, 1));
+    EXPECT_EQ(described(StoreCaches(store).ItemsTblValues), fresh_read(s.book, 1));
     EXPECT_THAT(listed(6), ElementsAre(100, 105));
 
     rcdItems gone = entry_edit(1, 1, 13, 300, "a");
@@ -260,10 +264,10 @@ TEST(CacheItems, AReadAfterWritesListsWhatTheBookHolds) {
     s.book.exec(
         "INSERT INTO Items VALUES (200, '2021/1/1', 2021, 1, 1, 1, 1, 12, NULL, -1, 5, 'x')");
     EXPECT_THAT(listed(1), ElementsAre(200, 101));
-    EXPECT_EQ(described(store.ItemsTblValues), fresh_read(s.book, 1));
+    EXPECT_EQ(described(StoreCaches(store).ItemsTblValues), fresh_read(s.book, 1));
     store.delete_item_where_himokuno({12});
     EXPECT_THAT(listed(1), IsEmpty());
-    EXPECT_EQ(described(store.ItemsTblValues), fresh_read(s.book, 1));
+    EXPECT_EQ(described(StoreCaches(store).ItemsTblValues), fresh_read(s.book, 1));
 }
 
 // The store keeps an asset's list current through its own writes; a commit
@@ -276,24 +280,24 @@ TEST(CacheItems, AnotherConnectionsCommitShowsAtTheNextRead) {
     const uint64_t generation = store.items_generation();
     store.read_from_items(1, "");
     EXPECT_EQ(store.items_generation(), generation);  // nothing new to read
-    ASSERT_THAT(ids(store.ItemsTblValues), ElementsAre(101));
+    ASSERT_THAT(ids(StoreCaches(store).ItemsTblValues), ElementsAre(101));
 
     s.book.exec(
         "INSERT INTO Items VALUES (200, '2021/1/1', 2021, 1, 1, 1, 1, 12, NULL, -1, 5, 'x')");
     store.read_from_items(1, "");
     EXPECT_NE(store.items_generation(), generation);
-    EXPECT_THAT(ids(store.ItemsTblValues), ElementsAre(200, 101));
-    EXPECT_EQ(described(store.ItemsTblValues), fresh_read(s.book, 1));
+    EXPECT_THAT(ids(StoreCaches(store).ItemsTblValues), ElementsAre(200, 101));
+    EXPECT_EQ(described(StoreCaches(store).ItemsTblValues), fresh_read(s.book, 1));
 }
 
 TEST(CacheItems, AnAssetWithoutEntriesEmptiesTheList) {
     StoreOnBook s(kEntryRows);
     TallendoSQL& store = *s.store;
     store.read_from_items(1, "財布");
-    ASSERT_FALSE(store.ItemsTblValues.empty());
+    ASSERT_FALSE(StoreCaches(store).ItemsTblValues.empty());
 
     store.read_from_items(3, "空");
-    EXPECT_THAT(store.ItemsTblValues, IsEmpty());
+    EXPECT_THAT(StoreCaches(store).ItemsTblValues, IsEmpty());
 }
 
 TEST(CacheItems, OneRecordByIdOrNoneWhenMissing) {

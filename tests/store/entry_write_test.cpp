@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book_invariants.h"
+#include "store/store_caches.h"
 #include "store_test_book.h"
 
 namespace {
@@ -92,9 +93,9 @@ TEST(EntryInsert, ANoteWithQuotesAndCommasIsStoredAndReadBackExactly) {
     EXPECT_EQ(stored_row(s.book, "Items", 101).back(), "text:" + note);
     EXPECT_EQ(stored_row(s.book, "Items", 103).back(), "text:" + note);
     s.store->read_from_items(1, "財布");
-    ASSERT_EQ(s.store->ItemsTblValues.size(), 2u);
-    EXPECT_EQ(s.store->ItemsTblValues[0].Bikou, note);
-    EXPECT_EQ(s.store->ItemsTblValues[1].Bikou, note);
+    ASSERT_EQ(StoreCaches(*s.store).ItemsTblValues.size(), 2u);
+    EXPECT_EQ(StoreCaches(*s.store).ItemsTblValues[0].Bikou, note);
+    EXPECT_EQ(StoreCaches(*s.store).ItemsTblValues[1].Bikou, note);
 }
 
 TEST(EntryUpdate, AnExpenseEditedIntoIncomeKeepsItsIdAndOnlyItsRowChanges) {

@@ -21,6 +21,7 @@
 #include "book_invariants.h"
 #include "fake_store_ui.h"
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 #include "temp_book.h"
 #include "test_files.h"
 
@@ -85,8 +86,8 @@ void expect_a_whole_new_book(const std::string& book) {
     FakeStoreUi ui;
     TallendoSQL store(ui, book);
     EXPECT_EQ(store.record_max, (std::array<int64_t, 4>{4, 0, 0, 0}));
-    ASSERT_EQ(store.HimokuSisyutuKoumoku.size(), 1u);
-    EXPECT_EQ(store.HimokuSisyutuKoumoku[0].Namae, "雑支出/その他");
+    ASSERT_EQ(StoreCaches(store).HimokuSisyutuKoumoku.size(), 1u);
+    EXPECT_EQ(StoreCaches(store).HimokuSisyutuKoumoku[0].Namae, "雑支出/その他");
 }
 
 // DIR holds only a new book and its workbook: the checks every way of placing
@@ -522,7 +523,8 @@ TEST_F(InitToolDemo, EveryBalanceEqualsOpeningAmountPlusIncomingMinusOutgoing) {
     const std::vector<std::string> before = book_invariants::rows_as_text(d, "SELECT * FROM Sisan");
     FakeStoreUi ui;
     TallendoSQL store(ui, folder_->db_path());
-    for (const auto& s : store.SisanTblValues) store.update_sisan_zankin_from_items(s.Id);
+    for (const auto& s : StoreCaches(store).SisanTblValues)
+        store.update_sisan_zankin_from_items(s.Id);
     EXPECT_EQ(book_invariants::balance_violations(d), Texts{});
     EXPECT_EQ(book_invariants::rows_as_text(d, "SELECT * FROM Sisan"), before);
 }

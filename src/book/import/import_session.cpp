@@ -1,6 +1,7 @@
 #include "book/import/import_session.h"
 
 #include "store/TallendoSQL.h"
+#include "store/store_caches.h"
 #include "store/store_errors.h"
 
 namespace csv_import {
@@ -82,11 +83,11 @@ size_t ImportSession::ticked_count() const {
 
 bool ImportSession::booking_fits(int64_t kind, const Booking& booking) const {
     if (booking.is_transfer()) {
-        return booking.id != sisan_id_ && store_.SisanTblDict.count(booking.id) != 0;
+        return booking.id != sisan_id_ && StoreCaches(store_).SisanTblDict.count(booking.id) != 0;
     }
-    const auto it = store_.HimokuTblDict.find(booking.id);
-    return it != store_.HimokuTblDict.end() && is_subcategory(it->second) &&
-           it->second.SyubetuNo == kind;
+    const auto& himoku = StoreCaches(store_).HimokuTblDict;
+    const auto it = himoku.find(booking.id);
+    return it != himoku.end() && is_subcategory(it->second) && it->second.SyubetuNo == kind;
 }
 
 // The big parts are moved, not copied: the change makes them anew.
