@@ -13,6 +13,12 @@ struct AxisScale {
     std::vector<int64_t> ticks() const;  // low, low + step, …, high
 };
 
-// At most `most_steps` steps (at least 1) between `low` and `high`, in
-// whichever order they come.
-AxisScale round_scale(int64_t low, int64_t high, int most_steps);
+// How far the axis reaches above the largest value: to the first round
+// number at or above it, or at least one whole step beyond it, so that the
+// tallest bar stays clear of the top of the plot.
+enum class Headroom { none, one_step };
+
+// At most `most_steps` steps (at least 1, or 2 with headroom above a value
+// over zero) between `low` and `high`, in whichever order they come.
+AxisScale round_scale(int64_t low, int64_t high, int most_steps,
+                      Headroom headroom = Headroom::none);
