@@ -269,7 +269,7 @@ ChartPicture monthly_picture(const MonthlyBalance& f, CanvasSize size, const Tex
     }
     const double room = size.height - text.height * 4 - kPad * 4;
     const AxisScale scale =
-        round_scale(lo, hi, steps_for(room, text.height * 3), Headroom::one_step);
+        round_scale(lo, hi, steps_for(room, text.height * 3), Headroom::clear_top);
     const double left = widest(tick_texts(scale), text) + kPad + 6;
     ChartPicture p;
     p.title = title;

@@ -44,11 +44,12 @@ std::vector<int64_t> AxisScale::ticks() const {
 AxisScale round_scale(int64_t a, int64_t b, int most_steps, Headroom headroom) {
     const Wide lo = std::min<Wide>({a, b, 0});
     const Wide hi = std::max<Wide>({a, b, 0});
+    const Wide steps = std::max(most_steps, 1);
     // Zero is no figure to clear: an axis that ends there gets no headroom.
-    const bool room_above = headroom == Headroom::one_step && hi > 0;
-    // The step above the largest value needs one of its own.
-    const Wide steps = std::max(most_steps, room_above ? 2 : 1);
-    const auto top_for = [&](Wide step) { return ceil_to(room_above ? hi + step : hi, step); };
+    const bool room_above = headroom == Headroom::clear_top && hi > 0;
+    const auto top_for = [&](Wide step) {
+        return ceil_to(room_above ? hi + (step + 3) / 4 : hi, step);
+    };
     Wide step = round_step(std::max<Wide>(hi - lo, 1), steps);
     // Rounding both ends outwards, and the headroom, may need more steps
     // than were allowed: the next round step then serves.

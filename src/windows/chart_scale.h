@@ -14,11 +14,12 @@ struct AxisScale {
 };
 
 // How far the axis reaches above the largest value: to the first round
-// number at or above it, or at least one whole step beyond it, so that the
-// tallest bar stays clear of the top of the plot.
-enum class Headroom { none, one_step };
+// number at or above it, or to the first at least a quarter step above it,
+// so that the tallest bar stays clear of the top of the plot: a value on a
+// round number gets one whole step above it.
+enum class Headroom { none, clear_top };
 
-// At most `most_steps` steps (at least 1, or 2 with headroom above a value
-// over zero) between `low` and `high`, in whichever order they come.
+// At most `most_steps` steps (at least 1) between `low` and `high`, in
+// whichever order they come, the headroom included.
 AxisScale round_scale(int64_t low, int64_t high, int most_steps,
                       Headroom headroom = Headroom::none);

@@ -36,15 +36,18 @@ TEST(ChartScale, RoundStepsFromBelowTheLowestToAboveTheHighestThroughZero) {
         {-300, -100, 4, "-300..0 step 100"},
         {123, 123, 1, "0..200 step 200"},
         {0, kMax, 8, "0..9223372036854775807 step 2000000000000000000"},
-        // At least a whole step above the largest value, none above zero.
-        {0, 700000, 8, "0..800000 step 100000", Headroom::one_step},
-        {0, 700000, 7, "0..1000000 step 200000", Headroom::one_step},
-        {0, 730000, 7, "0..1000000 step 200000", Headroom::one_step},
-        {130000, -4600, 5, "-50000..200000 step 50000", Headroom::one_step},
-        {1, 9, 4, "0..15 step 5", Headroom::one_step},
-        {-300, -100, 4, "-300..0 step 100", Headroom::one_step},
-        {123, 123, 1, "0..400 step 200", Headroom::one_step},
-        {0, kMax, 8, "0..9223372036854775807 step 2000000000000000000", Headroom::one_step},
+        // At least a quarter step above the largest value: one whole step
+        // above a value on a round number; none above zero.
+        {0, 700000, 8, "0..800000 step 100000", Headroom::clear_top},
+        {0, 700000, 7, "0..800000 step 200000", Headroom::clear_top},
+        {0, 730000, 7, "0..800000 step 200000", Headroom::clear_top},
+        {0, 790000, 7, "0..1000000 step 200000", Headroom::clear_top},
+        {130000, -4600, 5, "-50000..150000 step 50000", Headroom::clear_top},
+        {1, 9, 4, "0..15 step 5", Headroom::clear_top},
+        {-300, -100, 4, "-300..0 step 100", Headroom::clear_top},
+        {123, 123, 1, "0..200 step 200", Headroom::clear_top},
+        {0, 200, 1, "0..500 step 500", Headroom::clear_top},
+        {0, kMax, 8, "0..9223372036854775807 step 2000000000000000000", Headroom::clear_top},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
@@ -53,7 +56,11 @@ TEST(ChartScale, RoundStepsFromBelowTheLowestToAboveTheHighestThroughZero) {
                       std::to_string(s.step),
                   c.expected);
         EXPECT_TRUE(is_round(s.step)) << s.step;
-        EXPECT_LE(static_cast<int>(s.ticks().size()) - 1, std::max(c.most_steps, 2));
+        EXPECT_LE(static_cast<int>(s.ticks().size()) - 1, c.most_steps);
+        const int64_t largest = std::max(c.low, c.high);
+        if (c.headroom == Headroom::clear_top && largest > 0 && s.high < kMax) {
+            EXPECT_GE(s.high - largest, s.step / 4);
+        }
     }
 }
 
@@ -159,10 +166,10 @@ double grid_step(const ChartPicture& p) {
     return ys.size() < 2 ? 0 : ys[1] - ys[0];
 }
 
-// The tallest bar and the highest point of the net line stay at least one
-// of the axis' steps below the top of the plot, whatever the largest figure
-// is: on a round step, just past one, or just below one.
-TEST(ChartEdges, TheMonthlyAxisEndsOneStepAboveTheLargestFigure) {
+// The tallest bar and the highest point of the net line stay clear of the
+// top of the plot, at least a quarter of the axis' step below it, whatever
+// the largest figure is: on a round number, just past one, or just below one.
+TEST(ChartEdges, TheMonthlyAxisLeavesRoomAboveTheLargestFigure) {
     const struct {
         int64_t top, expense;
     } cases[] = {
@@ -180,7 +187,7 @@ TEST(ChartEdges, TheMonthlyAxisEndsOneStepAboveTheLargestFigure) {
             double highest = p.plot.y + p.plot.h;
             for (const Bar& b : p.bars) highest = std::min(highest, b.box.y);
             for (const auto& [x, y] : p.lines.at(0).points) highest = std::min(highest, y);
-            EXPECT_GE(highest - p.plot.y, step - 1e-6);
+            EXPECT_GE(highest - p.plot.y, step / 4 - 1e-6);
             // The axis still ends on its top grid line, at the plot's top.
             double top_line = p.plot.y + p.plot.h;
             for (const GridLine& g : p.grid) top_line = std::min(top_line, g.y1);
