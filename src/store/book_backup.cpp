@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ const char* const kReasonFolder = "フォルダ Tallendo-backups を作成でき
 const char* const kReasonFull = "ディスクの空きが足りません";
 const char* const kReasonWrite = "フォルダ Tallendo-backups に書き込めません";
 const char* const kReasonRead = "家計簿を読み込めません";
+const char* const kReasonChoicesRead = "取り込みの設定 Tallendo-import.json を読み込めません";
+const char* const kReasonChoicesWrite = "取り込みの設定の写しを Tallendo-backups に書き込めません";
 
 std::string reason_of_errno(int err) {
     return (err == ENOSPC || err == EDQUOT) ? kReasonFull : kReasonWrite;
@@ -70,9 +73,8 @@ struct CopyHandles {
     }
 };
 
-bool is_backup_name(const std::string& name) {
-    // Tallendo-YYYY-MM-DD.db, nothing more and nothing less.
-    static const std::string pattern = "Tallendo-####-##-##.db";
+// `name` is `pattern` with a digit for each '#', nothing more and nothing less.
+bool matches(const std::string& name, const std::string& pattern) {
     if (name.size() != pattern.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
         if (pattern[i] == '#') {
@@ -84,14 +86,28 @@ bool is_backup_name(const std::string& name) {
     return true;
 }
 
-// ".Tallendo-YYYY-MM-DD.db.partial" or its "-journal": a copy's temporary name.
+constexpr size_t kBookDayAt = 9;      // in Tallendo-YYYY-MM-DD.db
+constexpr size_t kChoicesDayAt = 16;  // in Tallendo-import-YYYY-MM-DD.json
+
+bool is_backup_name(const std::string& name) {
+    return matches(name, "Tallendo-####-##-##.db");
+}
+
+bool is_choices_backup_name(const std::string& name) {
+    return matches(name, "Tallendo-import-####-##-##.json");
+}
+
+// ".Tallendo-YYYY-MM-DD.db.partial" or its "-journal", or
+// ".Tallendo-import-YYYY-MM-DD.json.partial": a copy's temporary name.
 bool is_partial_name(const std::string& name) {
     for (const std::string tail : {".partial", ".partial-journal"}) {
-        if (name.size() > tail.size() && name[0] == '.' &&
-            name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
-            is_backup_name(name.substr(1, name.size() - 1 - tail.size()))) {
-            return true;
+        if (name.size() <= tail.size() || name[0] != '.' ||
+            name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+            continue;
         }
+        const std::string copy = name.substr(1, name.size() - 1 - tail.size());
+        if (is_backup_name(copy) || (tail == ".partial" && is_choices_backup_name(copy)))
+            return true;
     }
     return false;
 }
@@ -125,6 +141,12 @@ std::string backup_file_name(int year, int month, int day) {
     return text;
 }
 
+std::string choices_backup_file_name(int year, int month, int day) {
+    char text[40];
+    std::snprintf(text, sizeof text, "Tallendo-import-%04d-%02d-%02d.json", year, month, day);
+    return text;
+}
+
 void remove_old_backups(const fs::path& folder, std::size_t keep) {
     std::error_code ec;
     std::vector<std::string> names = files_named(folder, is_backup_name);
@@ -132,6 +154,11 @@ void remove_old_backups(const fs::path& folder, std::size_t keep) {
     // The fixed-width date makes the names sort by date.
     std::sort(names.begin(), names.end(), std::greater<>());
     for (size_t i = keep; i < names.size(); ++i) fs::remove(folder / names[i], ec);
+    // "~" sorts after every day: with no copy kept, no choices copy is.
+    const std::string oldest_kept = keep == 0 ? "~" : names[keep - 1].substr(kBookDayAt, 10);
+    for (const std::string& name : files_named(folder, is_choices_backup_name)) {
+        if (name.compare(kChoicesDayAt, 10, oldest_kept) < 0) fs::remove(folder / name, ec);
+    }
 }
 
 DailyBackup::DailyBackup(std::string book_path, fs::path folder, int year, int month, int day,
@@ -140,6 +167,10 @@ DailyBackup::DailyBackup(std::string book_path, fs::path folder, int year, int m
       folder_(std::move(folder)),
       final_path_(folder_ / backup_file_name(year, month, day)),
       partial_path_(folder_ / ("." + backup_file_name(year, month, day) + ".partial")),
+      choices_path_(fs::path(book_path_).parent_path() / kImportChoicesFileName),
+      choices_final_path_(folder_ / choices_backup_file_name(year, month, day)),
+      choices_partial_path_(folder_ /
+                            ("." + choices_backup_file_name(year, month, day) + ".partial")),
       done_(std::move(done)),
       pace_(std::move(pace)) {
     pace_.pages_per_step = std::max(pace_.pages_per_step, 1);
@@ -230,12 +261,21 @@ std::optional<std::string> publish(const fs::path& partial_path, const fs::path&
 
 }  // namespace
 
+// Each of today's copies is made once; a later start the same day leaves it
+// be, and makes one that is missing. The book's comes first and is on disk
+// under its name before the choices are read.
 std::optional<std::string> DailyBackup::copy() {
     std::error_code ec;
     remove_left_partials(folder_);
-    // Today's copy is made once; a later start the same day leaves it be.
-    if (fs::exists(final_path_, ec)) return std::nullopt;
+    if (!fs::exists(final_path_, ec)) {
+        if (auto error = copy_book()) return error;
+    }
+    if (stopping()) return std::nullopt;
+    return copy_choices();
+}
 
+std::optional<std::string> DailyBackup::copy_book() {
+    std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec || !fs::is_directory(folder_, ec)) return kReasonFolder;
 
@@ -260,4 +300,69 @@ std::optional<std::string> DailyBackup::copy() {
     if (stopping()) return std::nullopt;
 
     return publish(partial_path_, final_path_, folder_);
+}
+
+namespace {
+
+// The whole of a small file, or the errno of the failure.
+int read_whole(int fd, std::string& bytes) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return 0;
+        if (n < 0 && errno != EINTR) return errno;
+        if (n > 0) bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Writes `bytes` into a new file at `path` with the mode `mode` and flushes
+// it; the errno of the failure, else 0. A file it made is removed on failure;
+// one already there (never a copy's, those went at the start) is left.
+int write_whole(const fs::path& path, const std::string& bytes, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return errno;
+    int err = 0;
+    for (size_t at = 0; err == 0 && at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno != EINTR) err = errno;
+        if (n > 0) at += static_cast<size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) ::unlink(path.c_str());
+    return err;
+}
+
+std::string reason_of_choices_errno(int err) {
+    return (err == ENOSPC || err == EDQUOT) ? kReasonFull : kReasonChoicesWrite;
+}
+
+}  // namespace
+
+// No choices learned yet: nothing to copy, and nothing wrong.
+std::optional<std::string> DailyBackup::copy_choices() {
+    std::error_code ec;
+    if (fs::exists(choices_final_path_, ec)) return std::nullopt;
+    // Without waiting on a pipe: only a regular file is read.
+    const int in = ::open(choices_path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return errno == ENOENT ? std::nullopt : std::optional<std::string>(kReasonChoicesRead);
+    std::string bytes;
+    struct stat info {};
+    const bool read =
+        ::fstat(in, &info) == 0 && S_ISREG(info.st_mode) && read_whole(in, bytes) == 0;
+    ::close(in);
+    if (!read) return kReasonChoicesRead;
+
+    // The copy keeps the file's own permissions: the choices name the user's assets.
+    if (const int err = write_whole(choices_partial_path_, bytes, info.st_mode & 0777)) {
+        return reason_of_choices_errno(err);
+    }
+    if (::rename(choices_partial_path_.c_str(), choices_final_path_.c_str()) != 0) {
+        const int err = errno;
+        fs::remove(choices_partial_path_, ec);
+        return reason_of_choices_errno(err);
+    }
+    if (const int err = sync_path(folder_, true)) return reason_of_choices_errno(err);
+    return std::nullopt;
 }

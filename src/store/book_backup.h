@@ -7,6 +7,11 @@
 // complete and on disk: a name of the form Tallendo-YYYY-MM-DD.db always
 // holds a whole book. Each start first removes the temporary files, of any
 // day, that a copy cut off by a kill or a power loss left behind.
+//
+// The importer's choices beside the book (Tallendo-import.json) are copied
+// the same way after the book, as Tallendo-import-YYYY-MM-DD.json: the book's
+// copy is on disk under its name before the choices are touched, so a
+// choices copy that fails never costs the book's.
 #pragma once
 
 #include <atomic>
@@ -35,9 +40,9 @@ struct BackupPace {
 class DailyBackup {
   public:
     // Called once on the copying thread when the copy ends: no error when
-    // today's copy is on disk (written now or earlier today), else why it
-    // could not be made, in words for the user. Not called when the copy is
-    // stopped by the destructor.
+    // today's copies are on disk (written now or earlier today; the choices'
+    // only when there are choices), else why one could not be made, in words
+    // for the user. Not called when the copy is stopped by the destructor.
     using Done = std::function<void(std::optional<std::string> error)>;
 
     DailyBackup(std::string book_path, std::filesystem::path folder, int year, int month, int day,
@@ -59,6 +64,8 @@ class DailyBackup {
   private:
     void run();
     std::optional<std::string> copy();
+    std::optional<std::string> copy_book();
+    std::optional<std::string> copy_choices();
     bool stopping() const { return stop_.load(); }
     void pause();
     void remove_partial() const;
@@ -67,6 +74,9 @@ class DailyBackup {
     std::filesystem::path folder_;
     std::filesystem::path final_path_;
     std::filesystem::path partial_path_;
+    std::filesystem::path choices_path_;  // the importer's, beside the book
+    std::filesystem::path choices_final_path_;
+    std::filesystem::path choices_partial_path_;
     Done done_;
     BackupPace pace_;
 
@@ -78,8 +88,12 @@ class DailyBackup {
 
 // "Tallendo-2024-03-09.db"
 std::string backup_file_name(int year, int month, int day);
+// "Tallendo-import-2024-03-09.json"
+std::string choices_backup_file_name(int year, int month, int day);
 
 // Removes all but the `keep` newest copies in `folder`, by the date in their
-// names. Only files named exactly Tallendo-YYYY-MM-DD.db are counted or
-// removed; anything else in the folder is the user's and stays.
+// names, and the choices copies older than the oldest copy kept. Only files
+// named exactly Tallendo-YYYY-MM-DD.db are counted, and only those and
+// Tallendo-import-YYYY-MM-DD.json removed; anything else in the folder is
+// the user's and stays.
 void remove_old_backups(const std::filesystem::path& folder, std::size_t keep = 10);

@@ -60,6 +60,18 @@ void add_horizontal_value_axis(ChartPicture& p, const ValueMap& map, const TextM
     }
 }
 
+// The labels under a plot with amounts up its left side sit wholly below
+// the lowest amount, which is centred on the plot's bottom edge and so
+// reaches half a line under it: "0円" and the first month never meet.
+double under_plot(const PlotBox& plot, const TextMetrics& text) {
+    return plot.y + plot.h + text.height + 2;
+}
+
+// The room those labels take under the plot.
+double under_plot_band(const TextMetrics& text) {
+    return text.height * 1.5 + 2 + kPad / 2;
+}
+
 // The legend's row at the bottom of the canvas.
 double legend_height(const TextMetrics& text) {
     return text.height + kPad;
@@ -116,12 +128,21 @@ void add_net_line(ChartPicture& p, const MonthlyBalance& f, const ValueMap& map)
     p.spots.insert(p.spots.begin(), spots.begin(), spots.end());
 }
 
+// Every month's name where they fit side by side, else every second, third,
+// … month's, so that no two run into each other.
 void add_month_labels(ChartPicture& p, const TextMetrics& text) {
     const double slot = p.plot.w / 12;
-    for (int m = 0; m < 12; ++m) {
-        p.labels.push_back({p.plot.x + slot * (m + 0.5),
-                            p.plot.y + p.plot.h + text.height * 0.5 + 4, month_label(m + 1),
-                            PlacedText::Align::centre});
+    std::vector<std::string> names;
+    for (int m = 1; m <= 12; ++m) names.push_back(month_label(m));
+    const double room = widest(names, text) + kPad / 2;
+    int every = 1;
+    for (const int n : {1, 2, 3, 4, 6, 12}) {
+        every = n;
+        if (slot * n >= room) break;
+    }
+    for (int m = 0; m < 12; m += every) {
+        p.labels.push_back({p.plot.x + slot * (m + 0.5), under_plot(p.plot, text),
+                            names[static_cast<size_t>(m)], PlacedText::Align::centre});
     }
 }
 
@@ -167,8 +188,8 @@ void add_spending_bar(ChartPicture& p, const SpendingBars& f, size_t i, const Va
     std::string tip = f.bars[i].name + ": " + note;
     if (clickable) tip += "\nクリックすると項目別に表示します";
     p.spots.push_back({{p.plot.x, y, p.plot.w, row}, tip, static_cast<int>(i)});
-    // Names and notes only where a row is high enough to hold them.
-    if (row < text.height * 0.9) return;
+    // Names and notes only where a row is high enough to hold them apart.
+    if (row < text.height) return;
     const double mid = y + row / 2;
     p.labels.push_back({p.plot.x - 6, mid, fitted(f.bars[i].name, p.plot.x - kPad - 6, text),
                         PlacedText::Align::right});
@@ -182,7 +203,7 @@ void add_spending_bar(ChartPicture& p, const SpendingBars& f, size_t i, const Va
 void add_time_labels(ChartPicture& p, const AssetHistory& f, const TextMetrics& text) {
     const size_t n = f.points.size();
     const double spacing = n > 1 ? p.plot.w / static_cast<double>(n - 1) : 0;
-    const double y = p.plot.y + p.plot.h + text.height * 0.5 + 4;
+    const double y = under_plot(p.plot, text);
     const double room = text.width("0000年") + kPad;
     // A single month is labelled by itself, whatever the room.
     const bool by_month = n <= 1 || (n <= 24 && spacing >= text.width("0000/00") + kPad);
@@ -247,11 +268,12 @@ ChartPicture monthly_picture(const MonthlyBalance& f, CanvasSize size, const Tex
         hi = std::max({hi, f.income[m], f.expense[m], f.net[m]});
     }
     const double room = size.height - text.height * 4 - kPad * 4;
-    const AxisScale scale = round_scale(lo, hi, steps_for(room, text.height * 3));
+    const AxisScale scale =
+        round_scale(lo, hi, steps_for(room, text.height * 3), Headroom::clear_top);
     const double left = widest(tick_texts(scale), text) + kPad + 6;
     ChartPicture p;
     p.title = title;
-    p.plot = plot_box(size, text, left, kPad * 2, text.height + kPad + legend_height(text));
+    p.plot = plot_box(size, text, left, kPad * 2, under_plot_band(text) + legend_height(text));
     const ValueMap map{scale, p.plot.y + p.plot.h, p.plot.y};
     add_vertical_value_axis(p, map);
     add_month_bars(p, f, map);
@@ -302,7 +324,7 @@ ChartPicture history_picture(const AssetHistory& f, CanvasSize size, const TextM
     const double left = widest(tick_texts(scale), text) + kPad + 6;
     ChartPicture p;
     p.title = title;
-    p.plot = plot_box(size, text, left, kPad * 3, text.height + kPad);
+    p.plot = plot_box(size, text, left, kPad * 3, under_plot_band(text));
     const ValueMap map{scale, p.plot.y + p.plot.h, p.plot.y};
     add_vertical_value_axis(p, map);
     add_time_labels(p, f, text);

@@ -41,18 +41,23 @@ std::vector<int64_t> AxisScale::ticks() const {
     return out;
 }
 
-AxisScale round_scale(int64_t a, int64_t b, int most_steps) {
+AxisScale round_scale(int64_t a, int64_t b, int most_steps, Headroom headroom) {
     const Wide lo = std::min<Wide>({a, b, 0});
     const Wide hi = std::max<Wide>({a, b, 0});
     const Wide steps = std::max(most_steps, 1);
+    // Zero is no figure to clear: an axis that ends there gets no headroom.
+    const bool room_above = headroom == Headroom::clear_top && hi > 0;
+    const auto top_for = [&](Wide step) {
+        return ceil_to(room_above ? hi + (step + 3) / 4 : hi, step);
+    };
     Wide step = round_step(std::max<Wide>(hi - lo, 1), steps);
-    // Rounding both ends outwards may need one step more than was allowed:
-    // the next round step then serves.
-    while ((ceil_to(hi, step) - floor_to(lo, step)) / step > steps) {
+    // Rounding both ends outwards, and the headroom, may need more steps
+    // than were allowed: the next round step then serves.
+    while ((top_for(step) - floor_to(lo, step)) / step > steps) {
         step = round_step(step + 1, 1);
     }
     const Wide bottom = floor_to(lo, step);
     // Nothing but zeros still gets an axis one step high.
-    const Wide top = std::max(ceil_to(hi, step), bottom + step);
+    const Wide top = std::max(top_for(step), bottom + step);
     return {clamp64(bottom), clamp64(top), clamp64(step)};
 }

@@ -13,6 +13,13 @@ struct AxisScale {
     std::vector<int64_t> ticks() const;  // low, low + step, …, high
 };
 
+// How far the axis reaches above the largest value: to the first round
+// number at or above it, or to the first at least a quarter step above it,
+// so that the tallest bar stays clear of the top of the plot: a value on a
+// round number gets one whole step above it.
+enum class Headroom { none, clear_top };
+
 // At most `most_steps` steps (at least 1) between `low` and `high`, in
-// whichever order they come.
-AxisScale round_scale(int64_t low, int64_t high, int most_steps);
+// whichever order they come, the headroom included.
+AxisScale round_scale(int64_t low, int64_t high, int most_steps,
+                      Headroom headroom = Headroom::none);

@@ -108,6 +108,7 @@ struct Workbook::Impl {
     std::string styles_part;  // empty when the workbook has none
     std::string app_part;     // empty when absent or left as it is
     pugi::xml_document workbook_doc, rels_doc, types_doc, app_doc;
+    pugi::xml_document styles_doc;  // as read; empty when there is no styles part
     pugi::xml_node sheets;
     std::optional<SheetTitles> app_titles;
     bool app_changed = false;
@@ -127,6 +128,9 @@ struct Workbook::Impl {
     std::deque<NewSheet> added;
 
     [[noreturn]] void not_workbook() const { fail_not_workbook(name); }
+    [[noreturn]] void fail_no_date_style() const {
+        throw WorkbookError(name + " にはこれ以上表示形式を追加できません。");
+    }
     void claim(const std::string& part, PackageRoles::Role role);
 
     void open(const std::string& path);
@@ -135,6 +139,7 @@ struct Workbook::Impl {
     void read_workbook_part(const PackageReader& package);
     void read_workbook_relationships(const PackageReader& package);
     void read_app_properties(const PackageReader& package);
+    void read_styles(const PackageReader& package);
     void note_used_parts(const PackageReader& package);
     std::string free_part(const std::string& folder, const std::string& stem) const;
     std::string free_part_with_rels(const std::string& folder, const std::string& stem);
@@ -160,6 +165,7 @@ void Workbook::Impl::open(const std::string& path) {
     read_workbook_part(package);
     read_workbook_relationships(package);
     read_app_properties(package);
+    read_styles(package);
     note_used_parts(package);
 }
 
@@ -275,6 +281,17 @@ void Workbook::Impl::read_app_properties(const PackageReader& package) {
     }
 }
 
+// Read now, though only a date written later changes it: a report saves its
+// sheet once while still empty, and whatever refuses the workbook must do so
+// before that first save, never after it.
+void Workbook::Impl::read_styles(const PackageReader& package) {
+    if (styles_part.empty()) return;
+    if (!load_xml(styles_doc, package.read(styles_part))) not_workbook();
+    pugi::xml_document trial;
+    trial.reset(styles_doc);
+    if (!date_style(trial)) fail_no_date_style();
+}
+
 std::string Workbook::Impl::free_part(const std::string& folder, const std::string& stem) const {
     return first_free(
         part_numbers[folder + stem],
@@ -373,14 +390,13 @@ int Workbook::Impl::add_date_style(pugi::xml_document& rels, pugi::xml_document&
     pugi::xml_document styles;
     std::string part = styles_part;
     if (!part.empty()) {
-        PackageReader package(*file, name);
-        if (!load_xml(styles, package.read(part))) not_workbook();
+        styles.reset(styles_doc);
     } else {
         part = declare_styles_part(rels, types);
         load_xml(styles, minimal_styles_xml(vocabulary.main_ns()));
     }
     const auto style = date_style(styles);
-    if (!style) throw WorkbookError(name + " にはこれ以上表示形式を追加できません。");
+    if (!style) fail_no_date_style();
     // A stylesheet that already has one is carried over as it is.
     if (style->added || part != styles_part) changes.push_back({part, save_xml(styles)});
     return style->index;

@@ -153,6 +153,74 @@ TEST_F(ReportExportTest, AFailureWhileWritingKeepsOnlyTheFirstSave) {
     }
 }
 
+// A part spoiled in the workbook as openpyxl made it: grown past the 64 MB
+// that a part read to be parsed may inflate to (65 MB of spaces after its
+// text, its size honest in the zip), or made into something that is no XML.
+struct SpoiledPart {
+    const char* part;
+    const char* how;     // "grown" or "not xml"
+    const char* notice;  // a part of the refusal's message; "" when the export is written
+};
+
+void spoil_workbook(const std::filesystem::path& dir, const SpoiledPart& c) {
+    const std::string out = python(dir, std::string(R"(
+import zipfile
+part, how = ')") + c.part + "', '" + c.how + R"('
+with zipfile.ZipFile('kept.xlsx') as src, \
+        zipfile.ZipFile('Tallendo.xlsx', 'w', zipfile.ZIP_DEFLATED) as dst:
+    for info in src.infolist():
+        data = src.read(info.filename)
+        if info.filename == part:
+            data = data + b' ' * (65 << 20) if how == 'grown' else b'<not xml'
+        dst.writestr(info.filename, data)
+print('spoiled' if part in src.namelist() else 'no such part')
+)");
+    ASSERT_EQ(out, "spoiled\n");
+}
+
+// The all-assets report saves its sheet while still empty, then writes its
+// date: every part the export reads or rewrites is checked before that first
+// save, so a refusal leaves the workbook as it was, however late the part is
+// needed. A part that is only carried over is not read, and may be anything.
+TEST_F(ReportExportTest, ARefusedWorkbookIsLeftAsItWas) {
+    rows.asset(1, "財布", 1000, 1700);
+    FakeStoreUi ui;
+    TallendoSQL store(ui, book.db_path());
+    const char* const too_large = "ブックの中に、展開すると 64 MB を超える部分があります";
+    const char* const not_workbook = "Tallendo.xlsx は Excel のブック（.xlsx）ではありません。";
+    const SpoiledPart cases[] = {
+        {"[Content_Types].xml", "grown", too_large},
+        {"_rels/.rels", "grown", too_large},
+        {"xl/workbook.xml", "grown", too_large},
+        {"xl/_rels/workbook.xml.rels", "grown", too_large},
+        {"xl/styles.xml", "grown", too_large},
+        {"docProps/app.xml", "grown", too_large},
+        {"xl/styles.xml", "not xml", not_workbook},
+        {"xl/workbook.xml", "not xml", not_workbook},
+        {"docProps/app.xml", "not xml", ""},
+        {"xl/worksheets/sheet1.xml", "not xml", ""},
+    };
+    keep_workbook();
+    for (const SpoiledPart& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " " + c.how);
+        spoil_workbook(book.dir(), c);
+        const std::string before = workbook_bytes();
+        const std::vector<std::string> files = folder_listing(book.dir());
+        const ExportOutcome outcome =
+            export_report({"全資産残高", BlankSheetName::refused, nullptr},
+                          all_assets_sheet(asset_balances(store), kToday));
+        if (std::string(c.notice).empty()) {
+            EXPECT_EQ(outcome.status, Status::written) << outcome.message;
+            EXPECT_NE(workbook_bytes(), before);
+        } else {
+            EXPECT_EQ(outcome.status, Status::failed);
+            EXPECT_THAT(outcome.message, HasSubstr(c.notice));
+            EXPECT_TRUE(workbook_bytes() == before) << "the refused workbook was changed";
+        }
+        EXPECT_EQ(folder_listing(book.dir()), files);
+    }
+}
+
 struct SheetCase {
     const char* what;
     std::function<ReportSheet(TallendoSQL&)> sheet;

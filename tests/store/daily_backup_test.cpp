@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -113,6 +114,96 @@ TEST_F(DailyBackupTest, ASecondStartTheSameDayWritesNothing) {
     EXPECT_EQ(dump_rows(folder() / "Tallendo-2024-03-10.db"), dump_rows(book().db_path()));
 }
 
+// ---------------------------------------------------------------- the importer's choices
+
+// What the importer learned lies beside the book, not in it: the day's copy
+// takes it along under the day's name, once, and a book without one is
+// copied alone.
+TEST_F(DailyBackupTest, TheImportChoicesAreCopiedBesideTheDaysCopy) {
+    const std::string choices = "{\"assets\": {\"財布\": {\"format\": \"card\"}}}\n";
+    const struct {
+        const char* what;
+        bool choices_file;          // Tallendo-import.json beside the book
+        const char* earlier_today;  // what today's start found in the folder, "" nothing
+        const char* earlier_text;   // its content
+        const char* expected;       // today's choices copy afterwards; nullptr: none
+    } cases[] = {
+        {"the first start of the day", true, "", "", choices.c_str()},
+        {"no choices learned yet", false, "", "", nullptr},
+        {"the book copied earlier today, the choices not", true, "Tallendo-2024-03-09.db",
+         "today's copy", choices.c_str()},
+        {"both copied earlier today", true, "Tallendo-import-2024-03-09.json", "earlier choices",
+         "earlier choices"},
+    };
+    const fs::path source = book().dir() / kImportChoicesFileName;
+    const fs::path copy = folder() / "Tallendo-import-2024-03-09.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder());
+        fs::remove(source);
+        if (c.choices_file) write_file(source, choices);
+        if (*c.earlier_today) {
+            fs::create_directories(folder());
+            write_file(folder() / c.earlier_today, c.earlier_text);
+        }
+        const auto error = run_copy(2024, 3, 9);
+        ASSERT_FALSE(error) << *error;
+        ASSERT_TRUE(fs::is_regular_file(folder() / "Tallendo-2024-03-09.db"));
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(fs::exists(copy));
+        } else {
+            EXPECT_EQ(file_bytes(copy), c.expected);
+        }
+        std::vector<std::string> expected = {"Tallendo-2024-03-09.db"};
+        if (c.expected) expected.push_back("Tallendo-import-2024-03-09.json");
+        EXPECT_EQ(folder_listing(folder()), expected);
+        if (c.choices_file) {
+            EXPECT_EQ(file_bytes(source), choices);
+        }
+    }
+}
+
+// A choices copy that cannot be made is told, and costs nothing else: the
+// book's copy of the day is already whole under its name, and nothing of
+// the choices copy is left.
+TEST_F(DailyBackupTest, AChoicesCopyThatFailsKeepsTheBooksCopy) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& book_dir, const fs::path& backups)> spoil;
+        const char* reason;
+        std::vector<std::string> listing;  // of the backups folder afterwards
+    } cases[] = {
+        {"the choices cannot be read",
+         [](const fs::path& dir, const fs::path&) {
+             fs::create_directory(dir / kImportChoicesFileName);
+         },
+         "取り込みの設定 Tallendo-import.json を読み込めません",
+         {"Tallendo-2024-03-09.db"}},
+        {"the temporary name cannot be written",
+         [](const fs::path& dir, const fs::path& backups) {
+             write_file(dir / kImportChoicesFileName, "{}");
+             // A folder of the user's under that name is no partial copy to remove.
+             fs::create_directories(backups / ".Tallendo-import-2024-03-09.json.partial" / "x");
+         },
+         "取り込みの設定の写しを Tallendo-backups に書き込めません",
+         {".Tallendo-import-2024-03-09.json.partial", "Tallendo-2024-03-09.db"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder());
+        fs::remove_all(book().dir() / kImportChoicesFileName);
+        c.spoil(book().dir(), folder());
+        const auto error = run_copy(2024, 3, 9);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, c.reason);
+        const fs::path copy = folder() / "Tallendo-2024-03-09.db";
+        ASSERT_TRUE(fs::is_regular_file(copy));
+        EXPECT_EQ(integrity(copy), "ok");
+        EXPECT_EQ(dump_rows(copy), dump_rows(book().db_path()));
+        EXPECT_EQ(folder_listing(folder()), c.listing);
+    }
+}
+
 // ---------------------------------------------------------------- rotation
 
 // Copies dated 2023-01-01 .. 2023-12-01, and files that only look like copies.
@@ -169,6 +260,38 @@ TEST_F(DailyBackupTest, ANewCopyPushesOutTheOldestOnceItIsComplete) {
     EXPECT_EQ(integrity(folder() / "Tallendo-2024-02-01.db"), "ok");
 }
 
+// The choices copies go with the book's copies of their days: none outlives
+// the oldest book copy kept, and look-alikes stay.
+TEST_F(DailyBackupTest, RotationTakesTheChoicesCopiesOfTheDaysItRemoves) {
+    const auto old_choices_copy = [](int month) {
+        return "Tallendo-import-2023-" + std::string(month < 10 ? "0" : "") +
+               std::to_string(month) + "-01.json";
+    };
+    fill_with_old_copies(folder());
+    for (int month = 1; month <= 12; ++month) {
+        write_file(folder() / old_choices_copy(month), "old choices");
+    }
+    for (const char* foreign : {"Tallendo-import-2019-01-01.json.bak", "Tallendo-import.json",
+                                "Tallendo-import-2019-1-1.json"}) {
+        write_file(folder() / foreign, "the user's");
+    }
+    ASSERT_FALSE(run_copy(2024, 2, 1));
+    std::vector<std::string> expected =
+        with_foreign({"Tallendo-2023-04-01.db", "Tallendo-2023-05-01.db", "Tallendo-2023-06-01.db",
+                      "Tallendo-2023-07-01.db", "Tallendo-2023-08-01.db", "Tallendo-2023-09-01.db",
+                      "Tallendo-2023-10-01.db", "Tallendo-2023-11-01.db", "Tallendo-2023-12-01.db",
+                      "Tallendo-2024-02-01.db"});
+    for (int month = 4; month <= 12; ++month) {
+        expected.push_back(old_choices_copy(month));
+    }
+    for (const char* foreign : {"Tallendo-import-2019-01-01.json.bak", "Tallendo-import.json",
+                                "Tallendo-import-2019-1-1.json"}) {
+        expected.push_back(foreign);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_listing(folder()), expected);
+}
+
 TEST_F(DailyBackupTest, AFailedCopyRemovesNoOldCopy) {
     fill_with_old_copies(folder());
     const std::vector<std::string> before = folder_listing(folder());
@@ -194,10 +317,14 @@ TEST_P(LeftPartials, AreRemovedAtStartAndNothingElseIs) {
     fs::create_directories(folder());
     const std::vector<std::string> left = {
         ".Tallendo-2023-12-31.db.partial", ".Tallendo-2024-03-08.db.partial",
-        ".Tallendo-2024-03-08.db.partial-journal", ".Tallendo-2024-03-09.db.partial"};
-    const std::vector<std::string> others = {
-        ".Tallendo-2024-03-08.db", ".Tallendo-2024-03-08.db.partial.txt",
-        ".Tallendo-2024-3-8.db.partial", "Tallendo-2024-03-08.db.partial", "notes.txt"};
+        ".Tallendo-2024-03-08.db.partial-journal", ".Tallendo-2024-03-09.db.partial",
+        ".Tallendo-import-2024-03-08.json.partial"};
+    const std::vector<std::string> others = {".Tallendo-2024-03-08.db",
+                                             ".Tallendo-2024-03-08.db.partial.txt",
+                                             ".Tallendo-2024-3-8.db.partial",
+                                             "Tallendo-2024-03-08.db.partial",
+                                             "notes.txt",
+                                             ".Tallendo-import-2024-03-08.json.partial.txt"};
     for (const auto& name : left) write_file(folder() / name, "half a copy");
     for (const auto& name : others) write_file(folder() / name, "the user's");
     fs::create_directory(folder() / ".Tallendo-2024-03-07.db.partial");  // a folder, not a copy

@@ -11,6 +11,7 @@
 
 #include "main_window_fixture.h"
 #include "store/book_backup.h"
+#include "test_files.h"
 #include "ui_support/wx_store_ui.h"
 
 namespace {
@@ -29,6 +30,36 @@ TEST_F(DailyBackupWindowTest, TodaysCopyIsWrittenBesideTheBookWithoutANotice) {
     ASSERT_TRUE(fs::is_regular_file(copy));
     SQLite::Database db(copy.string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    EXPECT_EQ(db.execAndGet("SELECT Namae FROM Sisan WHERE Id = 1").getString(), "財布");
+}
+
+TEST_F(DailyBackupWindowTest, TheImportChoicesAreCopiedBesideTheBooksCopy) {
+    const std::string choices = "{\"assets\": {}}\n";
+    std::ofstream(book.dir() / "Tallendo-import.json", std::ios::binary) << choices;
+    open_window().start_daily_backup();
+    form().daily_backup_->wait();
+    wxTheApp->ProcessPendingEvents();  // a notice here would fail the test
+
+    const fs::path backups = book.dir() / "Tallendo-backups";
+    EXPECT_TRUE(fs::is_regular_file(backups / "Tallendo-2021-07-19.db"));
+    EXPECT_EQ(file_bytes(backups / "Tallendo-import-2021-07-19.json"), choices);
+}
+
+// The book's copy is made first: a choices file that cannot be copied is
+// told, and the book's copy of the day stays.
+TEST_F(DailyBackupWindowTest, ChoicesThatCannotBeCopiedAreToldAndTheBooksCopyStays) {
+    rows.asset(1, "財布", 1000, 1000);
+    fs::create_directory(book.dir() / "Tallendo-import.json");
+    open_window().start_daily_backup();
+    form().daily_backup_->wait();
+    wxTEST_DIALOG(wxTheApp->ProcessPendingEvents(),
+                  ExpectBox::notice("今日のバックアップを作成できませんでした（取り込みの設定 "
+                                    "Tallendo-import.json "
+                                    "を読み込めません）。家計簿はそのまま使えます。",
+                                    "バックアップ"));
+    const fs::path copy = book.dir() / "Tallendo-backups" / "Tallendo-2021-07-19.db";
+    ASSERT_TRUE(fs::is_regular_file(copy));
+    SQLite::Database db(copy.string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("SELECT Namae FROM Sisan WHERE Id = 1").getString(), "財布");
 }
 
