@@ -191,22 +191,20 @@ TEST(ImportAction, RowsTheFileLeavesOutAndTheirColumnAreRemembered) {
         EXPECT_THAT(describe(session.rows()),
                     ElementsAre("L2 2024/1/5 支出 500 「本屋」",
                                 "L3 2024/1/6 支出 200 「振込」 集計しない: 「集計」が「0」"
-                                "です。ファイルでは集計に含めない行です。"));
+                                "です。"));
         EXPECT_EQ(session.ticked_count(), 1u);
         const ImportResult r = session.import_ticked();
         EXPECT_EQ(r.summary(),
                   "1 件を取り込みました。\n1 行は取り込みませんでした（集計しない行 1）。");
         ASSERT_EQ(r.skipped.size(), 1u);
-        EXPECT_EQ(r.skipped[0].reason,
-                  "集計しない行です。「集計」が「0」です。ファイルでは集計に含めない行です。");
+        EXPECT_EQ(r.skipped[0].reason, "集計しない行です。「集計」が「0」です。");
     }
     ImportSession next(*s.store, read_statement_file(second), 1, s.book.dir());
     EXPECT_TRUE(next.format_remembered());
     EXPECT_EQ(next.format().columns.note_fallback, 1);
     EXPECT_EQ(next.format().columns.counted, 4);
     EXPECT_THAT(describe(next.rows()),
-                ElementsAre("L3 2024/2/5 収入 3 「利息」 集計しない: 「集計」が「0」です。"
-                            "ファイルでは集計に含めない行です。",
+                ElementsAre("L3 2024/2/5 収入 3 「利息」 集計しない: 「集計」が「0」です。",
                             "L4 2024/2/6 支出 800 「本屋」"));
     // The user may count it all the same.
     EXPECT_TRUE(next.set_ticked(0, true));

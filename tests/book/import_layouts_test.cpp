@@ -119,8 +119,7 @@ const Layout kLayouts[] = {
      "newest first",
      Encoding::cp932,
      {"L2 2024/4/30 支出 2980 「タレンドスーパー」",
-      "L3 2024/4/28 支出 5000 「立替分　タレンド食堂」 ☐ 「計算対象」が「0」です。ファイルでは"
-      "集計に含めない行です。",
+      "L3 2024/4/28 支出 5000 「立替分　タレンド食堂」 ☐ 「計算対象」が「0」です。",
       "L4 2024/4/25 収入 250000 「給与　タレンド商事」"}},
     {"household_b.csv",
      "a household service's export: 収入/支出 with 0 in the unused one, お店 beside 品目, "
@@ -128,8 +127,7 @@ const Layout kLayouts[] = {
      Encoding::utf8,
      {"L2 2024/4/1 支出 248 「タレンドスーパー」", "L3 2024/4/3 支出 4000 「飲み会」",
       "L4 2024/4/25 収入 250000 「給与」",
-      "L5 2024/4/28 支出 3000 「立替分」 ☐ 「集計の設定」が「集計に含めない」です。ファイルでは"
-      "集計に含めない行です。"}},
+      "L5 2024/4/28 支出 3000 「立替分」 ☐ 「集計の設定」が「集計に含めない」です。"}},
 };
 
 TEST(PublishedLayouts, EachImportsAsACarefulPersonWouldWriteIt) {

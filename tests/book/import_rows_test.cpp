@@ -174,13 +174,11 @@ TEST(RowConversion, EachRecordBecomesARowOrAReason) {
          std::string(kCountedHeader) + "0,2024/1/5,a,-1\n",
          {},
          "L2 2024/1/5 支出 1 「a」 集計しない: "
-         "「計算対象」が「0」です。ファイルでは集計に含めない行"
-         "です。"},
+         "「計算対象」が「0」です。"},
         {"not_counted_in_words",
          "日付,内容,金額,集計の設定\n2024/1/5,a,-1,集計に含めない\n",
          {},
-         "L2 2024/1/5 支出 1 「a」 集計しない: 「集計の設定」が「集計に含めない」です。ファイルでは"
-         "集計に含めない行です。"},
+         "L2 2024/1/5 支出 1 「a」 集計しない: 「集計の設定」が「集計に含めない」です。"},
         {"counted_in_words",
          "日付,内容,金額,集計の設定\n2024/1/5,a,-1,常に集計に含める\n",
          {},
@@ -284,7 +282,7 @@ TEST(Duplicates, TheBookCountsFirstThenEarlierLinesOfTheFile) {
 TEST(Duplicates, ARowTheFileLeavesOutStaysSoUnlessTheBookHasIt) {
     const std::string file = std::string(kCountedHeader) + "0,2024/1/5,立替,-300\n" +
                              "0,2024/1/5,立替,-300\n" + "1,2024/1/6,本,-800\n";
-    const char* const kNotCounted = "「計算対象」が「0」です。ファイルでは集計に含めない行です。";
+    const char* const kNotCounted = "「計算対象」が「0」です。";
     const struct {
         const char* name;
         std::vector<BookEntry> book;

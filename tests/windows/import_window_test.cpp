@@ -307,8 +307,7 @@ TEST_F(ImportWindowTest, PublishedLayoutsReadThePayeeAndShowRowsTheFileLeavesOut
     preview(fixture("household_a.csv"), "財布");
     EXPECT_EQ(u8s(win.cmb_counted_column->GetValue()), "計算対象");
     EXPECT_THAT(column(col_tick), ElementsAre("☑", "☐", "☑"));
-    EXPECT_EQ(cell(win.tbl_import_rows, 1, col_state),
-              "集計しない行: 「計算対象」が「0」です。ファイルでは集計に含めない行です。");
+    EXPECT_EQ(cell(win.tbl_import_rows, 1, col_state), "集計しない行: 「計算対象」が「0」です。");
     EXPECT_EQ(u8s(win.lbl_import_count->GetLabel()), "3 行のうち 2 行を取り込みます");
     press_space(1);
     EXPECT_EQ(cell(win.tbl_import_rows, 1, col_tick), "☑");

@@ -225,8 +225,7 @@ bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewR
         if (!mark) return false;
         if (marked_not_counted(*mark)) {
             row.state = RowState::not_counted;
-            row.reason = quoted(in.name(c.counted)) + "が" + quoted(*mark) +
-                         "です。ファイルでは集計に含めない行です。";
+            row.reason = quoted(in.name(c.counted)) + "が" + quoted(*mark) + "です。";
         }
     }
     return true;
