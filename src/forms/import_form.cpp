@@ -66,6 +66,8 @@ frmImport::frmImport(wxWindow* parent, wxWindowID id, const wxString& title, con
     cmb_deposit_column = add_choice(pnl_import, formatGrid, "入金の列", 130);
     cmb_sign = add_choice(pnl_import, formatGrid, "符号", 150);
     cmb_century = add_choice(pnl_import, formatGrid, "2桁の年", 130);
+    cmb_note_fallback_column = add_choice(pnl_import, formatGrid, "摘要が空なら", 130);
+    cmb_counted_column = add_choice(pnl_import, formatGrid, "集計対象の列", 130);
     formatBox->Add(formatGrid, 0);
     choiceRow->Add(formatBox, 0, wxALL, 5);
 
@@ -118,9 +120,9 @@ frmImport::frmImport(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(wxEVT_CLOSE_WINDOW, &frmImport::frmImportOnClose, this);
     btn_import_file->Bind(wxEVT_BUTTON, &frmImport::btn_import_fileOnButtonClick, this);
     cmb_import_sisan->Bind(wxEVT_COMBOBOX, &frmImport::cmb_import_sisanOnCombobox, this);
-    for (wxComboBox* c :
-         {cmb_encoding, cmb_separator, cmb_header, cmb_date_column, cmb_note_column, cmb_layout,
-          cmb_amount_column, cmb_withdrawal_column, cmb_deposit_column, cmb_sign, cmb_century}) {
+    for (wxComboBox* c : {cmb_encoding, cmb_separator, cmb_header, cmb_date_column, cmb_note_column,
+                          cmb_layout, cmb_amount_column, cmb_withdrawal_column, cmb_deposit_column,
+                          cmb_sign, cmb_century, cmb_note_fallback_column, cmb_counted_column}) {
         c->Bind(wxEVT_COMBOBOX, &frmImport::cmb_formatOnCombobox, this);
     }
     cmb_default_sisyutu->Bind(wxEVT_COMBOBOX, &frmImport::cmb_defaultOnCombobox, this);

@@ -39,6 +39,8 @@ class frmImport : public wxFrame {
     wxComboBox* cmb_deposit_column;
     wxComboBox* cmb_sign;
     wxComboBox* cmb_century;
+    wxComboBox* cmb_note_fallback_column;
+    wxComboBox* cmb_counted_column;
 
     wxComboBox* cmb_default_sisyutu;
     wxComboBox* cmb_default_syuunyuu;

@@ -68,6 +68,8 @@ ImportFormat TallendofrmImport::read_format_form(const wxObject* changed) const 
     f.columns.amount = column_of(cmb_amount_column);
     f.columns.withdrawal = column_of(cmb_withdrawal_column);
     f.columns.deposit = column_of(cmb_deposit_column);
+    f.columns.note_fallback = column_of(cmb_note_fallback_column);
+    f.columns.counted = column_of(cmb_counted_column);
     f.layout = chosen(cmb_layout, kLayouts);
     f.sign_rule = chosen(cmb_sign, kSigns);
     const int century = chosen(cmb_century, kCenturies);
@@ -92,6 +94,8 @@ void TallendofrmImport::show_format() {
     fill_columns(cmb_amount_column, f.columns.amount);
     fill_columns(cmb_withdrawal_column, f.columns.withdrawal);
     fill_columns(cmb_deposit_column, f.columns.deposit);
+    fill_columns(cmb_note_fallback_column, f.columns.note_fallback);
+    fill_columns(cmb_counted_column, f.columns.counted);
     show_choice(cmb_layout, index_of(kLayouts, f.layout));
     show_choice(cmb_sign, index_of(kSigns, f.sign_rule));
     show_choice(cmb_century, index_of(kCenturies, f.century.value_or(0)));
@@ -130,9 +134,9 @@ void TallendofrmImport::fill_headers() {
 }
 
 void TallendofrmImport::enable_format(bool enable) {
-    for (wxComboBox* c :
-         {cmb_encoding, cmb_separator, cmb_header, cmb_date_column, cmb_note_column, cmb_layout,
-          cmb_amount_column, cmb_withdrawal_column, cmb_deposit_column, cmb_sign, cmb_century}) {
+    for (wxComboBox* c : {cmb_encoding, cmb_separator, cmb_header, cmb_date_column, cmb_note_column,
+                          cmb_layout, cmb_amount_column, cmb_withdrawal_column, cmb_deposit_column,
+                          cmb_sign, cmb_century, cmb_note_fallback_column, cmb_counted_column}) {
         c->Enable(enable);
         if (!enable) {
             c->Clear();

@@ -27,6 +27,8 @@ wxString state_text(const PreviewRow& r) {
             return u8("新しい行");
         case RowState::duplicate:
             return u8("重複の疑い: ") + to_wx(r.reason);
+        case RowState::not_counted:
+            return u8("集計しない行: ") + to_wx(r.reason);
         case RowState::unreadable:
             return u8("読めない行: ") + to_wx(r.reason);
         case RowState::written:

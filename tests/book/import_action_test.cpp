@@ -169,6 +169,51 @@ TEST(ImportAction, TheRememberedFormatFindsItsColumnsUnderOtherTitleLines) {
     EXPECT_EQ(next.rows()[0].booking, Booking::subcategory(sonota_sisyutu_koumoku));
 }
 
+// A household service's export: a row it leaves out of its sums starts
+// unticked and is told apart in the summary; the columns of the note's
+// fallback and of the mark, chosen by the user, are remembered with the others.
+TEST(ImportAction, RowsTheFileLeavesOutAndTheirColumnAreRemembered) {
+    StoreOnBook s;
+    const auto first = s.book.dir() / "2024-01.csv";
+    const auto second = s.book.dir() / "2024-02.csv";
+    std::ofstream(first) << "集計,日付,種類,摘要内容,金額\n1,2024/1/5,カード,本屋,-500\n"
+                            "0,2024/1/6,振込,,-200\n";
+    std::ofstream(second) << "2024年2月分\n摘要内容,種類,金額,日付,集計\n"
+                             ",利息,3,2024/2/5,0\n本屋,カード,-800,2024/2/6,1\n";
+    {
+        ImportSession session(*s.store, read_statement_file(first), 1, s.book.dir());
+        // Names the guess does not know: the user chooses their roles.
+        EXPECT_EQ(session.format().columns.note_fallback, kNoColumn);
+        EXPECT_EQ(session.format().columns.counted, kNoColumn);
+        ImportFormat f = session.format();
+        f.columns.note_fallback = 2;
+        f.columns.counted = 0;
+        session.set_format(f);
+        EXPECT_THAT(describe(session.rows()),
+                    ElementsAre("L2 2024/1/5 支出 500 「本屋」",
+                                "L3 2024/1/6 支出 200 「振込」 集計しない: 「集計」が「0」"
+                                "です。"));
+        EXPECT_EQ(session.ticked_count(), 1u);
+        const ImportResult r = session.import_ticked();
+        EXPECT_EQ(r.summary(),
+                  "1 件を取り込みました。\n1 行は取り込みませんでした（集計しない行 1）。");
+        ASSERT_EQ(r.skipped.size(), 1u);
+        EXPECT_EQ(r.skipped[0].reason, "集計しない行です。「集計」が「0」です。");
+    }
+    ImportSession next(*s.store, read_statement_file(second), 1, s.book.dir());
+    EXPECT_TRUE(next.format_remembered());
+    EXPECT_EQ(next.format().columns.note_fallback, 1);
+    EXPECT_EQ(next.format().columns.counted, 4);
+    EXPECT_THAT(describe(next.rows()),
+                ElementsAre("L3 2024/2/5 収入 3 「利息」 集計しない: 「集計」が「0」です。",
+                            "L4 2024/2/6 支出 800 「本屋」"));
+    // The user may count it all the same.
+    EXPECT_TRUE(next.set_ticked(0, true));
+    EXPECT_EQ(next.import_ticked().written, 2u);
+    EXPECT_EQ(s.book.count("SELECT count(*) FROM Items WHERE Bikou = '利息' AND Kingaku = 3"), 1);
+    EXPECT_THAT(violations(s.book), IsEmpty());
+}
+
 TEST(ImportAction, DefaultsTicksAndNotesAreChangedThroughTheSession) {
     StoreOnBook s;
     const auto path = s.book.dir() / "wallet.csv";

@@ -240,8 +240,30 @@ TEST(FormatGuess, HeaderAfterTitleLinesRolesAndLayout) {
          ColumnRoles{0, 1, kNoColumn, kNoColumn, kNoColumn}, AmountLayout::signed_amount},
         {"full_width_and_spaces", "日　付,摘 要,お引出し,お預入れ\n2024/1/5,a,1,\n", 0,
          ColumnRoles{0, 1, kNoColumn, 2, 3}, AmountLayout::withdrawal_deposit},
+        {"payee_beside_kind",
+         "日付,摘要,摘要内容,支払い金額,預かり金額,差引残高\n2024/1/5,カード,a,1,,9\n", 0,
+         ColumnRoles{0, 2, kNoColumn, 3, 4, 1}, AmountLayout::withdrawal_deposit},
+        {"shop_beside_kind_with_time",
+         "取引日,出金金額（円）,入金金額（円）,取引内容,取引先\n2024/1/5 10:59:25,1,-,支払い,a\n",
+         0, ColumnRoles{0, 4, kNoColumn, 1, 2, 3}, AmountLayout::withdrawal_deposit},
+        {"received_before_paid",
+         "取扱日付,受入金額（円）,払出金額（円）,詳細１,詳細２\n20240105,,1,カード,\n", 0,
+         ColumnRoles{0, 4, kNoColumn, 2, 1, 3}, AmountLayout::withdrawal_deposit},
+        {"signed_net_bank_column", "取引日,入出金(円),残高(円),入出金先内容\n20240105,-1,9,a\n", 0,
+         ColumnRoles{0, 3, 1, kNoColumn, kNoColumn}, AmountLayout::signed_amount},
+        {"counted_column", "計算対象,日付,内容,金額（円）\n1,2024/1/5,a,-1\n", 0,
+         ColumnRoles{1, 2, 3, kNoColumn, kNoColumn, kNoColumn, 0}, AmountLayout::signed_amount},
+        {"income_and_expense_columns",
+         "日付,品目,お店,収入,支出,集計の設定\n2024-01-05,a,b,0,1,常に集計に含める\n", 0,
+         ColumnRoles{0, 2, kNoColumn, 4, 3, 1, 5}, AmountLayout::withdrawal_deposit},
+        {"yen_sign_unit", "ご利用日,ご利用先など,ご利用金額(￥),摘要\n2024/1/5,a,1,\n", 0,
+         ColumnRoles{0, 1, 2, kNoColumn, kNoColumn, 3}, AmountLayout::card},
         {"no_header", "2024/1/5,スーパー,-100\n2024/1/6,給料,200\n", kNoHeader,
          ColumnRoles{0, 1, 2, kNoColumn, kNoColumn}, AmountLayout::signed_amount},
+        {"no_header_between_a_holder_line_and_a_total",
+         "タレンド　様,1234-56**-****-****,タレンドカード\n2024/1/5,a,540,1回\n2024/1/"
+         "6,b,1650,1回\n2024/1/7,c,900,1回\n,,3090,\n",
+         kNoHeader, ColumnRoles{0, 1, 2, kNoColumn, kNoColumn}, AmountLayout::card},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,6 +274,8 @@ TEST(FormatGuess, HeaderAfterTitleLinesRolesAndLayout) {
         EXPECT_EQ(f.columns.amount, c.roles.amount);
         EXPECT_EQ(f.columns.withdrawal, c.roles.withdrawal);
         EXPECT_EQ(f.columns.deposit, c.roles.deposit);
+        EXPECT_EQ(f.columns.note_fallback, c.roles.note_fallback);
+        EXPECT_EQ(f.columns.counted, c.roles.counted);
         EXPECT_EQ(f.layout, c.layout);
     }
 }

@@ -19,6 +19,8 @@ using ::testing::ElementsAre;
 
 const char* const kBankHeader = "日付,摘要,お引出し,お預入れ,残高\n";
 const char* const kWalletHeader = "日付,内容,金額\n";
+const char* const kPayeeHeader = "日付,摘要,摘要内容,お引出し,お預入れ\n";
+const char* const kCountedHeader = "計算対象,日付,内容,金額\n";
 
 TEST(RowConversion, EachRecordBecomesARowOrAReason) {
     const struct {
@@ -135,12 +137,67 @@ TEST(RowConversion, EachRecordBecomesARowOrAReason) {
          [](ImportFormat& f) { f.encoding = Encoding::utf8; }, "L2 2024/1/5 支出 1 「a」"},
         {"no_note_column", std::string(kWalletHeader) + "2024/1/5,a,-1\n",
          [](ImportFormat& f) { f.columns.note = kNoColumn; }, "L2 2024/1/5 支出 1 「」"},
+        {"the_payee_is_the_note",
+         std::string(kPayeeHeader) + "2024/1/5,カード,ｽｰﾊﾟｰ,1,\n",
+         {},
+         "L2 2024/1/5 支出 1 「ｽｰﾊﾟｰ」"},
+        {"the_kind_when_no_payee",
+         std::string(kPayeeHeader) + "2024/1/5,利息,,,3\n",
+         {},
+         "L2 2024/1/5 収入 3 「利息」"},
+        {"the_kind_when_the_payee_is_a_dash",
+         std::string(kPayeeHeader) + "2024/1/5,チャージ,－,,3\n",
+         {},
+         "L2 2024/1/5 収入 3 「チャージ」"},
+        {"the_payee_as_written_when_both_say_nothing",
+         std::string(kPayeeHeader) + "2024/1/5,,-,1,\n",
+         {},
+         "L2 2024/1/5 支出 1 「-」"},
+        {"a_dash_for_an_empty_amount",
+         std::string(kPayeeHeader) + "2024/1/5,x,y,-,5\n",
+         {},
+         "L2 2024/1/5 収入 5 「y」"},
+        {"dashes_in_both_amount_columns",
+         std::string(kPayeeHeader) + "2024/1/5,x,y,－,-\n",
+         {},
+         "L2 読めない: 「お引出し」にも「お預入れ」にも金額がありません。"},
+        {"invalid_bytes_in_the_fallback_column",
+         std::string(kPayeeHeader) + "2024/1/5,\xe6\x91,,1,\n",
+         [](ImportFormat& f) { f.encoding = Encoding::utf8; },
+         "L2 読めない: 「摘要」の「\xEF\xBF\xBD\xEF\xBF\xBD」に UTF-8 "
+         "として読めない文字があります。"},
+        {"counted",
+         std::string(kCountedHeader) + "1,2024/1/5,a,-1\n",
+         {},
+         "L2 2024/1/5 支出 1 「a」"},
+        {"not_counted",
+         std::string(kCountedHeader) + "0,2024/1/5,a,-1\n",
+         {},
+         "L2 2024/1/5 支出 1 「a」 集計しない: "
+         "「計算対象」が「0」です。"},
+        {"not_counted_in_words",
+         "日付,内容,金額,集計の設定\n2024/1/5,a,-1,集計に含めない\n",
+         {},
+         "L2 2024/1/5 支出 1 「a」 集計しない: 「集計の設定」が「集計に含めない」です。"},
+        {"counted_in_words",
+         "日付,内容,金額,集計の設定\n2024/1/5,a,-1,常に集計に含める\n",
+         {},
+         "L2 2024/1/5 支出 1 「a」"},
+        {"a_blank_mark_is_counted",
+         std::string(kCountedHeader) + ",2024/1/5,a,-1\n",
+         {},
+         "L2 2024/1/5 支出 1 「a」"},
+        {"an_unreadable_row_is_unreadable_whatever_its_mark",
+         std::string(kCountedHeader) + "0,2024/1/5,a,x\n",
+         {},
+         "L2 読めない: 「金額」の「x」は金額として読めません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ConvertedRows rows = converted(c.bytes, c.adjust);
         ASSERT_FALSE(rows.rows.empty());
         EXPECT_EQ(describe(rows.rows.front()), c.row);
+        EXPECT_EQ(rows.rows.front().ticked, rows.rows.front().state == RowState::to_import);
     }
 }
 
@@ -219,6 +276,35 @@ TEST(Duplicates, TheBookCountsFirstThenEarlierLinesOfTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(states_after(c.rows, c.book), c.states);
+    }
+}
+
+TEST(Duplicates, ARowTheFileLeavesOutStaysSoUnlessTheBookHasIt) {
+    const std::string file = std::string(kCountedHeader) + "0,2024/1/5,立替,-300\n" +
+                             "0,2024/1/5,立替,-300\n" + "1,2024/1/6,本,-800\n";
+    const char* const kNotCounted = "「計算対象」が「0」です。";
+    const struct {
+        const char* name;
+        std::vector<BookEntry> book;
+        std::vector<std::string> states;
+    } cases[] = {
+        {"not_in_the_book", {}, {kNotCounted, "2 行目と同じ日付・金額・摘要です。", "import"}},
+        {"once_in_the_book",
+         {{20240105, 1, 300, "立替"}},
+         {"同じ日付・金額・摘要の記録が家計簿にあります。", kNotCounted, "import"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertedRows rows = converted(file);
+        DuplicateCount count(rows.rows);
+        for (const BookEntry& e : c.book) count.add_book_entry(e.date, e.kind, e.kingaku, e.note);
+        count.mark(rows.rows);
+        std::vector<std::string> states;
+        for (const PreviewRow& r : rows.rows) {
+            states.push_back(r.state == RowState::to_import ? "import" : r.reason);
+            EXPECT_EQ(r.ticked, r.state == RowState::to_import);
+        }
+        EXPECT_EQ(states, c.states);
     }
 }
 

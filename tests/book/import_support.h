@@ -23,7 +23,7 @@ inline std::string import_fixture(const std::string& name) {
     return std::string(TALLENDO_IMPORT_FIXTURES) + "/" + name;
 }
 
-// "L3 2024/1/5 支出 3200 「note」", "L7 読めない: reason" or with 重複.
+// "L3 2024/1/5 支出 3200 「note」", "L7 読めない: reason" or with 重複 or 集計しない.
 inline std::string describe(const csv_import::PreviewRow& row) {
     using csv_import::RowState;
     std::string out = "L" + std::to_string(row.line) + " ";
@@ -32,6 +32,7 @@ inline std::string describe(const csv_import::PreviewRow& row) {
            (row.kind == kind_syuunyuu ? "収入 " : "支出 ") + std::to_string(row.kingaku) + " 「" +
            row.bikou + "」";
     if (row.state == RowState::duplicate) out += " 重複: " + row.reason;
+    if (row.state == RowState::not_counted) out += " 集計しない: " + row.reason;
     return out;
 }
 

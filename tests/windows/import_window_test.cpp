@@ -29,6 +29,7 @@ class ImportProbe : public TallendofrmImport {
     using TallendofrmImport::btn_import_file;
     using TallendofrmImport::cmb_amount_column;
     using TallendofrmImport::cmb_century;
+    using TallendofrmImport::cmb_counted_column;
     using TallendofrmImport::cmb_date_column;
     using TallendofrmImport::cmb_default_sisyutu;
     using TallendofrmImport::cmb_encoding;
@@ -36,6 +37,7 @@ class ImportProbe : public TallendofrmImport {
     using TallendofrmImport::cmb_import_sisan;
     using TallendofrmImport::cmb_layout;
     using TallendofrmImport::cmb_note_column;
+    using TallendofrmImport::cmb_note_fallback_column;
     using TallendofrmImport::cmb_row_booking;
     using TallendofrmImport::cmb_separator;
     using TallendofrmImport::cmb_sign;
@@ -282,6 +284,35 @@ TEST_F(ImportWindowTest, ADuplicateTickedByTheUserIsImportedAndUnreadableRowsNev
     EXPECT_THAT(cell(win.tbl_import_rows, last, col_state), StartsWith("読めない行: "));
     press_space(last);
     EXPECT_EQ(cell(win.tbl_import_rows, last, col_tick), "");
+}
+
+// A city bank's statement reads its payee as the note and the kind of the
+// transaction where no payee is named; a household service's export shows
+// the row it leaves out unticked, with why, and the user may tick it.
+TEST_F(ImportWindowTest, PublishedLayoutsReadThePayeeAndShowRowsTheFileLeavesOut) {
+    ImportProbe& win = open_import_window();
+    preview(fixture("city_bank_a.csv"), "銀行");
+    EXPECT_EQ(u8s(win.cmb_note_column->GetValue()), "摘要内容");
+    EXPECT_EQ(u8s(win.cmb_note_fallback_column->GetValue()), "摘要");
+    EXPECT_EQ(u8s(win.cmb_counted_column->GetValue()), "（なし）");
+    EXPECT_EQ(u8s(win.cmb_layout->GetValue()), "出金の列と入金の列");
+    EXPECT_THAT(column(col_note),
+                ElementsAre("ﾀﾚﾝﾄﾞｽﾄｱ", "ﾀﾚﾝﾄﾞﾃﾞﾝﾘﾖｸ", "ﾀﾚﾝﾄﾞｼﾖｳｼﾞ(ｶ", "利息", "カード"));
+    EXPECT_THAT(column(col_kind), ElementsAre("支出", "支出", "収入", "収入", "支出"));
+
+    // Without the fallback the rows that name no payee have no note.
+    choose_in(win.cmb_note_fallback_column, "（なし）");
+    EXPECT_THAT(column(col_note), ElementsAre("ﾀﾚﾝﾄﾞｽﾄｱ", "ﾀﾚﾝﾄﾞﾃﾞﾝﾘﾖｸ", "ﾀﾚﾝﾄﾞｼﾖｳｼﾞ(ｶ", "", ""));
+
+    preview(fixture("household_a.csv"), "財布");
+    EXPECT_EQ(u8s(win.cmb_counted_column->GetValue()), "計算対象");
+    EXPECT_THAT(column(col_tick), ElementsAre("☑", "☐", "☑"));
+    EXPECT_EQ(cell(win.tbl_import_rows, 1, col_state), "集計しない行: 「計算対象」が「0」です。");
+    EXPECT_EQ(u8s(win.lbl_import_count->GetLabel()), "3 行のうち 2 行を取り込みます");
+    press_space(1);
+    EXPECT_EQ(cell(win.tbl_import_rows, 1, col_tick), "☑");
+    import_expecting("3 件を取り込みました。");
+    EXPECT_EQ(count("SELECT count(*) FROM Items WHERE SisanNo = 1"), 3);
 }
 
 TEST_F(ImportWindowTest, ARealClickOnTheTickColumnTicksTheRow) {

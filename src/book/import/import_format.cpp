@@ -10,7 +10,7 @@
 namespace csv_import {
 namespace {
 
-enum class Role { none, date, note, amount, withdrawal, deposit };
+enum class Role { none, date, note, note_fallback, amount, withdrawal, deposit, counted };
 
 struct RoleNames {
     Role role;
@@ -19,22 +19,43 @@ struct RoleNames {
 
 // The usual header names of Japanese statements (and of a few household
 // apps' English exports), compared after width folding, without spaces,
-// without a unit such as (円), and with ASCII letters in lower case.
+// without a unit such as (円) or (￥), and with ASCII letters in lower case.
+// They are the names that banks, card companies, payment services and
+// household services use in the CSV layouts they publish:
+//  - dates: 日付, 年月日, 取引日, 取扱日付, ご利用日; a time after the date is
+//    read (取引日時, ご利用日時 are found as names containing 取引日 and ご利用日);
+//  - the payee or shop, preferred for the note: 摘要内容, 取引先, 利用店名,
+//    ご利用先など, お店, 入出金先内容, 詳細２;
+//  - the kind of transaction (カード, 口座振替, 支払い, 振込): 摘要, 取引内容,
+//    詳細１, 品目; the note when the row names no payee;
+//  - paid and received pairs: お引出し/お預入れ, 支払い金額/預かり金額,
+//    出金金額/入金金額, 払出金額/受入金額, お支払金額/お預り金額, 支出/収入;
+//  - one amount: 金額, 利用金額, 入出金 (signed, as net banks write it);
+//  - whether the row is counted: 計算対象, 集計の設定.
 const std::vector<RoleNames>& role_names() {
     static const std::vector<RoleNames> names = {
         {Role::date,
          {U"日付", U"利用日", U"取引日", U"お取引日", U"ご利用日", U"利用年月日", U"ご利用年月日",
           U"取引日付", U"取扱日", U"取扱日付", U"年月日", U"date"}},
         {Role::note,
-         {U"摘要", U"利用店名", U"内容", U"お取引内容", U"取引内容", U"ご利用店名", U"利用先",
-          U"ご利用先", U"description", U"memo"}},
+         {U"摘要内容", U"利用店名", U"内容", U"ご利用店名", U"利用先", U"ご利用先", U"取引先",
+          U"取引先名", U"利用店舗", U"ご利用店舗", U"加盟店名", U"お店", U"入出金先内容", U"詳細2",
+          U"description", U"memo"}},
+        {Role::note_fallback,
+         {U"摘要", U"取引内容", U"お取引内容", U"取引区分", U"取引種別", U"詳細1", U"品目"}},
         {Role::withdrawal,
-         {U"お引出し", U"お引き出し", U"お引出", U"引出し", U"出金", U"出金額", U"支払金額",
-          U"お支払金額", U"お支払い金額", U"withdrawal", U"debit"}},
+         {U"お引出し",     U"お引き出し", U"お引出",   U"引出し",     U"引出金額",
+          U"出金",         U"出金額",     U"出金金額", U"支払金額",   U"お支払金額",
+          U"お支払い金額", U"支払い金額", U"払出",     U"払出金額",   U"払出し金額",
+          U"払い出し金額", U"支出",       U"支出金額", U"withdrawal", U"debit"}},
         {Role::deposit,
-         {U"お預入れ", U"お預け入れ", U"お預入", U"預入れ", U"入金", U"入金額", U"預入金額",
-          U"お預入金額", U"deposit", U"credit"}},
-        {Role::amount, {U"金額", U"利用金額", U"ご利用金額", U"取引金額", U"amount"}},
+         {U"お預入れ",   U"お預け入れ", U"お預入",     U"預入れ",     U"入金",         U"入金額",
+          U"入金金額",   U"預入金額",   U"お預入金額", U"預かり金額", U"お預かり金額", U"預り金額",
+          U"お預り金額", U"受入",       U"受入金額",   U"受入れ金額", U"受け入れ金額", U"収入",
+          U"収入金額",   U"deposit",    U"credit"}},
+        {Role::amount,
+         {U"金額", U"利用金額", U"ご利用金額", U"取引金額", U"入出金", U"入出金額", U"amount"}},
+        {Role::counted, {U"計算対象", U"集計対象", U"集計の設定"}},
     };
     return names;
 }
@@ -50,7 +71,7 @@ std::u32string header_key(const std::string& name) {
         if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
         s.push_back(c);
     }
-    for (const std::u32string unit : {U"(円)", U"[円]", U"円"}) {
+    for (const std::u32string unit : {U"(円)", U"[円]", U"(￥)", U"(¥)", U"円"}) {
         if (s.size() > unit.size() && s.compare(s.size() - unit.size(), unit.size(), unit) == 0) {
             s.resize(s.size() - unit.size());
             break;
@@ -86,6 +107,10 @@ int* role_slot(ColumnRoles& roles, Role r) {
             return &roles.date;
         case Role::note:
             return &roles.note;
+        case Role::note_fallback:
+            return &roles.note_fallback;
+        case Role::counted:
+            return &roles.counted;
         case Role::amount:
             return &roles.amount;
         case Role::withdrawal:
@@ -100,7 +125,8 @@ int* role_slot(ColumnRoles& roles, Role r) {
 
 size_t role_count(const ColumnRoles& r) {
     return (r.date != kNoColumn) + (r.note != kNoColumn) + (r.amount != kNoColumn) +
-           (r.withdrawal != kNoColumn) + (r.deposit != kNoColumn);
+           (r.withdrawal != kNoColumn) + (r.deposit != kNoColumn) + (r.note_fallback != kNoColumn) +
+           (r.counted != kNoColumn);
 }
 
 bool has_amount(const ColumnRoles& r) {
@@ -158,20 +184,22 @@ ColumnRoles roles_from_values(const CsvTable& t, size_t width, Encoding e) {
     ColumnRoles roles;
     const std::vector<size_t> rows = sample_rows(t, kNoHeader);
     if (rows.empty()) return roles;
-    const size_t most = (rows.size() + 1) / 2;
+    // More than half of the rows: a card's holder line and total line
+    // around three purchases still leave the dates and amounts the most.
+    const auto most = [&](size_t n) { return 2 * n > rows.size(); };
     for (size_t c = 0; c < width; ++c) {
         const int col = static_cast<int>(c);
         const size_t dates = count_cells(t, rows, c, e, [](const std::string& s) {
             return parse_statement_date(s, 2000).status == StatementDate::Status::ok;
         });
-        if (roles.date == kNoColumn && dates > most) {
+        if (roles.date == kNoColumn && most(dates)) {
             roles.date = col;
             continue;
         }
         const size_t amounts = count_cells(t, rows, c, e, [](const std::string& s) {
             return parse_statement_amount(s).status == StatementAmount::Status::ok;
         });
-        if (roles.amount == kNoColumn && amounts > most) {
+        if (roles.amount == kNoColumn && most(amounts)) {
             roles.amount = col;
         } else if (roles.note == kNoColumn && amounts == 0) {
             roles.note = col;
@@ -226,6 +254,10 @@ size_t commonest_width(const CsvTable& t) {
 
 }  // namespace
 
+int ColumnRoles::last_used() const {
+    return std::max({date, note, amount, withdrawal, deposit, note_fallback, counted});
+}
+
 std::string_view statement_body(std::string_view bytes, Encoding e) {
     return e == Encoding::utf8 ? without_bom(bytes) : bytes;
 }
@@ -242,6 +274,8 @@ ColumnRoles roles_from_names(const std::vector<std::string>& names) {
             used[c] = true;
         }
     }
+    // A kind of transaction alone is the note: no payee column stands beside it.
+    if (roles.note == kNoColumn) std::swap(roles.note, roles.note_fallback);
     return roles;
 }
 
@@ -328,6 +362,8 @@ std::optional<std::string> format_problem(const ImportFormat& f, const Statement
         used.push_back(c.amount);
     }
     used.push_back(c.note);
+    used.push_back(c.note_fallback);
+    used.push_back(c.counted);
     std::vector<int> named;
     for (int col : used) {
         if (col == kNoColumn) continue;

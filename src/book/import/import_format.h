@@ -37,10 +37,20 @@ struct ColumnRoles {
     int amount = kNoColumn;      // signed_amount and card
     int withdrawal = kNoColumn;  // withdrawal_deposit: お引出し, 出金, お支払金額, …
     int deposit = kNoColumn;     // withdrawal_deposit: お預入れ, 入金, …
+    // The note when the note column is blank: the kind of the transaction
+    // (摘要 beside 摘要内容, 取引内容 beside 取引先), which alone would give
+    // most rows the same note.
+    int note_fallback = kNoColumn;
+    // Whether the file counts the row (計算対象: 0 is not counted); rows it
+    // leaves out are shown unticked.
+    int counted = kNoColumn;
     bool operator==(const ColumnRoles& o) const {
         return date == o.date && note == o.note && amount == o.amount &&
-               withdrawal == o.withdrawal && deposit == o.deposit;
+               withdrawal == o.withdrawal && deposit == o.deposit &&
+               note_fallback == o.note_fallback && counted == o.counted;
     }
+    // The highest column any role uses; kNoColumn when none.
+    int last_used() const;
 };
 
 struct ImportFormat {

@@ -20,18 +20,22 @@ namespace csv_import {
 namespace {
 
 constexpr int kVersion = 1;
-const char* const kRoleKeys[] = {"date", "note", "amount", "withdrawal", "deposit"};
+// A file written before a role was known has no key for it: no such column.
+const char* const kRoleKeys[] = {"date",    "note",          "amount", "withdrawal",
+                                 "deposit", "note_fallback", "counted"};
 
 int* column_of(ColumnRoles& c, int role) {
-    int* slots[] = {&c.date, &c.note, &c.amount, &c.withdrawal, &c.deposit};
+    int* slots[] = {&c.date,    &c.note,          &c.amount, &c.withdrawal,
+                    &c.deposit, &c.note_fallback, &c.counted};
     return slots[role];
 }
 std::string* name_of(RememberedFormat& r, int role) {
-    std::string* names[] = {&r.date_name, &r.note_name, &r.amount_name, &r.withdrawal_name,
-                            &r.deposit_name};
+    std::string* names[] = {&r.date_name,       &r.note_name,    &r.amount_name,
+                            &r.withdrawal_name, &r.deposit_name, &r.note_fallback_name,
+                            &r.counted_name};
     return names[role];
 }
-constexpr int kRoles = 5;
+constexpr int kRoles = 7;
 
 const char* layout_key(AmountLayout l) {
     switch (l) {
@@ -161,9 +165,7 @@ std::optional<ImportFormat> fit_remembered(std::string_view bytes, const Remembe
     RememberedFormat names = r;
     if (f.header_record == kNoHeader) {
         // Without a header only the positions tell: the first record must reach them.
-        const int needed = std::max({f.columns.date, f.columns.note, f.columns.amount,
-                                     f.columns.withdrawal, f.columns.deposit}) +
-                           1;
+        const int needed = f.columns.last_used() + 1;
         if (t.record_count() == 0 || t.field_count(0) < static_cast<size_t>(needed)) {
             return std::nullopt;
         }

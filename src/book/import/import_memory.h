@@ -22,6 +22,7 @@ namespace csv_import {
 struct RememberedFormat {
     ImportFormat format;
     std::string date_name, note_name, amount_name, withdrawal_name, deposit_name;
+    std::string note_fallback_name, counted_name;
 };
 
 struct AssetChoices {

@@ -21,7 +21,8 @@ const char* const kTargetsCaption = "CSVの取り込み";
 std::vector<PreviewRow*> rows_to_write(std::vector<PreviewRow>& rows) {
     std::vector<PreviewRow*> out;
     for (PreviewRow& row : rows) {
-        if (row.ticked && (row.state == RowState::to_import || row.state == RowState::duplicate)) {
+        if (row.ticked && (row.state == RowState::to_import || row.state == RowState::duplicate ||
+                           row.state == RowState::not_counted)) {
             out.push_back(&row);
         }
     }
@@ -130,6 +131,7 @@ std::string ImportResult::summary() const {
     };
     part(unreadable, "読めない行");
     part(duplicates, "重複と思われる行");
+    part(not_counted, "集計しない行");
     part(unticked, "チェックを外した行");
     text += "\n" + grouped_amount(static_cast<int64_t>(skipped.size())) +
             " 行は取り込みませんでした（" + why + "）。";
@@ -167,6 +169,10 @@ ImportResult write_import(TallendoSQL& store, int64_t sisan_id, std::vector<Prev
             case RowState::duplicate:
                 ++result.duplicates;
                 result.skipped.push_back({row.line, "重複と思われる行です。" + row.reason});
+                break;
+            case RowState::not_counted:
+                ++result.not_counted;
+                result.skipped.push_back({row.line, "集計しない行です。" + row.reason});
                 break;
             case RowState::to_import:
                 ++result.unticked;

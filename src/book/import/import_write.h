@@ -22,14 +22,14 @@ struct SkippedRow {
 struct ImportResult {
     size_t written = 0;               // rows of the statement written; a transfer counts once
     std::vector<SkippedRow> skipped;  // the rows not written, in file order, with why
-    size_t unreadable = 0, duplicates = 0, unticked = 0;  // the skipped, by why
+    size_t unreadable = 0, duplicates = 0, not_counted = 0, unticked = 0;  // the skipped, by why
     // Set by ImportSession when the remembered choices could not be saved.
     std::optional<std::string> notice;
     // "12 件を取り込みました。" and, when rows were skipped, how many and why.
     std::string summary() const;
 };
 
-// Writes the ticked rows (to import or duplicate) in one action:
+// Writes the ticked rows (to import, duplicate or not counted) in one action:
 //  - in the order of their dates (a file listed newest first is taken from
 //    its end, so entries of one day keep the order they happened in);
 //  - each as one entry, or a transfer as the linked pair the entry form

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "book/import/statement_values.h"
+#include "book/import/width_fold.h"
 #include "store/TallendoSQL.h"
 #include "text/text_rules.h"
 
@@ -136,7 +137,7 @@ bool check_fields(const StatementTable& t, const ColumnRoles& c, size_t r, Previ
         row.reason = "引用符（\"）が閉じていません。";
         return false;
     }
-    const int needed = std::max({c.date, c.note, c.amount, c.withdrawal, c.deposit}) + 1;
+    const int needed = c.last_used() + 1;
     if (fields < static_cast<size_t>(needed)) {
         row.reason = "項目が " + std::to_string(fields) + " 個しかありません（" +
                      std::to_string(t.width) + " 個のはずです）。";
@@ -177,6 +178,38 @@ bool read_date(const RowReader& in, const ImportFormat& f, PreviewRow& row, bool
     return false;
 }
 
+// Sets the row's note: the note column's text, or the fallback column's
+// when that says nothing. False with the reason set when it cannot be read.
+bool read_note(const RowReader& in, const ColumnRoles& c, PreviewRow& row) {
+    for (const int column : {c.note, c.note_fallback}) {
+        if (column == kNoColumn) continue;
+        std::optional<std::string> note = in.text(column, row.reason);
+        if (!note) return false;
+        const bool empty = is_empty_cell(*note);
+        if (!empty || row.bikou.empty()) row.bikou = std::move(*note);
+        if (!empty) break;
+    }
+    return true;
+}
+
+// Whether the file's own mark says the row is not counted: 0, or words
+// such as 集計に含めない or 対象外.
+bool marked_not_counted(const std::string& text) {
+    std::u32string s;
+    for (char32_t ch : fold_width(text)) {
+        if (ch >= U'A' && ch <= U'Z') ch += U'a' - U'A';
+        if (!is_white_space(ch)) s.push_back(ch);
+    }
+    static const std::u32string kNo[] = {U"0", U"×", U"x", U"false", U"no", U"いいえ", U"なし"};
+    for (const std::u32string& no : kNo) {
+        if (s == no) return true;
+    }
+    for (const std::u32string part : {U"含めない", U"対象外", U"しない"}) {
+        if (s.find(part) != std::u32string::npos) return true;
+    }
+    return false;
+}
+
 // Fills the row from its record; false with the reason set when it cannot
 // be read. `needs_century` is set for a two-digit year without a century.
 bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewRow& row,
@@ -186,10 +219,14 @@ bool read_row(const StatementTable& t, const ImportFormat& f, size_t r, PreviewR
     const RowReader in(t, f, r);
     if (!read_date(in, f, row, needs_century)) return false;
     if (!read_amount(in, f, row)) return false;
-    if (c.note != kNoColumn) {
-        std::optional<std::string> note = in.text(c.note, row.reason);
-        if (!note) return false;
-        row.bikou = std::move(*note);
+    if (!read_note(in, c, row)) return false;
+    if (c.counted != kNoColumn) {
+        const std::optional<std::string> mark = in.text(c.counted, row.reason);
+        if (!mark) return false;
+        if (marked_not_counted(*mark)) {
+            row.state = RowState::not_counted;
+            row.reason = quoted(in.name(c.counted)) + "が" + quoted(*mark) + "です。";
+        }
     }
     return true;
 }
@@ -206,8 +243,7 @@ ConvertedRows convert_rows(const StatementTable& table, const ImportFormat& form
         row.record = r;
         row.line = t.line_of(r);
         if (read_row(table, format, r, row, out.needs_century)) {
-            row.state = RowState::to_import;
-            row.ticked = true;
+            row.ticked = row.state == RowState::to_import;
         } else {
             row.state = RowState::unreadable;
             row.ticked = false;
@@ -276,7 +312,8 @@ void DuplicateCount::mark(std::vector<PreviewRow>& rows) const {
         } else if (seen[slot] > in_book_[slot]) {
             row.state = RowState::duplicate;
             row.reason = std::to_string(first_line[slot]) + " 行目と同じ日付・金額・摘要です。";
-        } else {
+        } else if (row.state != RowState::not_counted) {
+            // A row the file leaves out stays so unless the book already has it.
             row.state = RowState::to_import;
             row.reason.clear();
         }

@@ -20,10 +20,12 @@ class TallendoSQL;
 namespace csv_import {
 
 enum class RowState {
-    to_import,   // ticked at first
-    duplicate,   // unticked at first; the user may tick it
-    unreadable,  // never imported; `reason` says why
-    written,     // written by this preview's import; not written again
+    to_import,    // ticked at first
+    duplicate,    // unticked at first; the user may tick it
+    not_counted,  // the file leaves it out of its sums (計算対象 0): unticked at first, as a
+                  // duplicate
+    unreadable,   // never imported; `reason` says why
+    written,      // written by this preview's import; not written again
 };
 
 // Where a row is booked: a subcategory of its kind, or a transfer with
@@ -51,7 +53,7 @@ struct PreviewRow {
     size_t record = 0;  // the record in the file (from 0)
     size_t line = 0;    // the file's line it starts on (from 1)
     RowState state = RowState::to_import;
-    std::string reason;  // unreadable or duplicate: why, in the program's words
+    std::string reason;  // unreadable, duplicate or not counted: why, in the program's words
     bool ticked = false;
     int nen = 0, tuki = 0, hi = 0;
     int64_t kind = kind_sisyutu;  // the direction: kind_sisyutu or kind_syuunyuu

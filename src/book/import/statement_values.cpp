@@ -302,14 +302,20 @@ StatementDate parse_statement_date(std::string_view text, std::optional<int> cen
     return era(s);
 }
 
+bool is_empty_cell(std::string_view text) {
+    const std::u32string s = fold_width(text);
+    if (s.size() > 1) return false;
+    return s.empty() || s[0] == U'-' || s[0] == U'−' || s[0] == U'―' || s[0] == U'‐';
+}
+
 StatementAmount parse_statement_amount(std::string_view text) {
     using Status = StatementAmount::Status;
     if (text.empty()) return {Status::blank};
     if (const std::optional<std::string> plain = plain_amount(text)) {
         return from_parsed(parse_amount(*plain));
     }
+    if (is_empty_cell(text)) return {Status::blank};
     std::u32string s = fold_width(text);
-    if (s.empty()) return {Status::blank};
     const bool negative = strip_amount_marks(s);
     if (s.empty()) return {};
     if (const std::optional<Status> refused = drop_zero_fraction(s)) return {*refused};

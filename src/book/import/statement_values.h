@@ -39,10 +39,15 @@ struct StatementAmount {
     int64_t value = 0;
 };
 
+// Whether a cell says nothing: blank, or a lone dash ("-", "－", "−", "―"),
+// which payment services write for an empty amount or payee.
+bool is_empty_cell(std::string_view text);
+
 // Accepts what the entry form accepts (parse_amount: digits of any script,
 // an ASCII sign) and besides: grouping commas (1,234, full-width too), ¥ ￥
 // or \ before it and 円 after it, minus as -1,234, −1,234, △1,234, ▲1,234
-// or (1,234), and a zero fraction (1,234.00).
+// or (1,234), and a zero fraction (1,234.00). An empty cell (is_empty_cell)
+// is blank.
 StatementAmount parse_statement_amount(std::string_view text);
 
 }  // namespace csv_import
