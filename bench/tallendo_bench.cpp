@@ -8,7 +8,8 @@
 // With --memory it only opens the book, shows the biggest asset, runs the
 // three big actions and prints the peak resident memory of the whole process
 // at each step. --only start,biggest,deletion,categories,export,yearly,copy
-// runs those measured paths alone.
+// runs those measured paths alone; --only asset-window,category-window
+// opens those windows without the other figures of their paths.
 #include <sqlite3.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -790,6 +791,15 @@ void measure_asset_window(Bench& b, MainSession& m) {
     b.rows.push_back(r);
 }
 
+// The asset window alone, over the main window listing the biggest asset as
+// in the path above.
+bool measure_asset_window_alone(Bench& b) {
+    MainSession m(b.big);
+    time_select_biggest(m);
+    measure_asset_window(b, m);
+    return true;
+}
+
 bool measure_on_biggest_asset(Bench& b) {
     MainSession m(b.big);
     measure_select_biggest(b, m);
@@ -1115,6 +1125,17 @@ int run_memory() {
     return 0;
 }
 
+bool measure_category_window_alone(Bench& b) {
+    copy_over("Tallendo.db", "categories.db");
+    prepare_category_book("categories.db");
+    std::filesystem::create_directories("category-run");
+    const bool ok = measure_category_window(b);
+    std::filesystem::remove_all("category-run");
+    std::filesystem::remove("category-bound.db");
+    std::filesystem::remove("categories.db");
+    return ok;
+}
+
 bool measure_workbook_export(Bench& b) {
     bench_workbook_export(b.rows, b.big, b.runs);
     return true;
@@ -1260,18 +1281,27 @@ bool measure_expense_during_copy(Bench& b) {
 // Each measured path adds its rows to the table, in the order they are
 // printed; false stops the run.
 using MeasuredPath = bool (*)(Bench&);
-const std::pair<const char*, MeasuredPath> kPaths[] = {
-    {"start", measure_start_up},           {"biggest", measure_on_biggest_asset},
-    {"deletion", measure_asset_deletion},  {"categories", measure_category_paths},
-    {"export", measure_workbook_export},   {"yearly", measure_yearly_report},
-    {"copy", measure_expense_during_copy},
+struct NamedPath {
+    const char* name;
+    MeasuredPath path;
+    bool in_full_run;  // false: a part of another path, run only when named
+};
+const NamedPath kPaths[] = {
+    {"start", measure_start_up, true},
+    {"biggest", measure_on_biggest_asset, true},
+    {"asset-window", measure_asset_window_alone, false},
+    {"deletion", measure_asset_deletion, true},
+    {"categories", measure_category_paths, true},
+    {"category-window", measure_category_window_alone, false},
+    {"export", measure_workbook_export, true},
+    {"yearly", measure_yearly_report, true},
+    {"copy", measure_expense_during_copy, true},
 };
 
-// Whether the path named `name` is among `only` (names separated by commas;
-// empty: every path).
-bool chosen(const std::string& only, const char* name) {
-    return only.empty() ||
-           ("," + only + ",").find("," + std::string(name) + ",") != std::string::npos;
+// Whether the path is to run, given --only's names separated by commas.
+bool chosen(const std::string& only, const NamedPath& p) {
+    if (only.empty()) return p.in_full_run;
+    return ("," + only + ",").find("," + std::string(p.name) + ",") != std::string::npos;
 }
 
 int run_all(int runs, const std::string& only) {
@@ -1285,8 +1315,8 @@ int run_all(int runs, const std::string& only) {
     }
     Plain plain("bound.db");
     Bench b{runs, plain, biggest_asset(plain), {}};
-    for (const auto& [name, path] : kPaths) {
-        if (chosen(only, name) && !path(b)) return 1;
+    for (const NamedPath& p : kPaths) {
+        if (chosen(only, p) && !p.path(b)) return 1;
     }
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
     print_table(b.rows);
