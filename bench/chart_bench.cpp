@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
         std::perror("chart_bench: chdir");
         return 1;
     }
+    prepare_toolkit();
     wxApp::SetInstance(new wxApp());
     int wx_argc = 1;
     char* wx_argv[] = {argv[0], nullptr};

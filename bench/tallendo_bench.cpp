@@ -5,8 +5,11 @@
 // bound that SQLite and the toolkit set, measured in the same run. BOOKDIR
 // holds a book written by make_book; the benchmark writes to it.
 //
-// With --memory it only opens the book, shows the biggest asset and prints
-// the peak resident memory of the whole process.
+// With --memory it only opens the book, shows the biggest asset, runs the
+// three big actions and prints the peak resident memory of the whole process
+// at each step. --only start,biggest,deletion,categories,export,yearly,copy
+// runs those measured paths alone; --only asset-window,category-window
+// opens those windows without the other figures of their paths.
 #include <sqlite3.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -37,6 +40,7 @@
 
 #include "bench_support.h"
 #include "book/asset_ops.h"
+#include "book/category_ops.h"
 #include "forms/TallendoFormWithWXFB.h"
 #include "store/TallendoSQL.h"
 #include "store/book_backup.h"
@@ -411,17 +415,6 @@ void print_deletion_memory(BenchForm* f, int64_t big) {
         delete_mb, before_delete_mb, goal_met(delete_mb));
 }
 
-int run_memory() {
-    Plain plain("Tallendo.db");
-    const int64_t big = biggest_asset(plain);
-    BenchForm* f = shown_main_form();
-    print_list_memory(f, big);
-    print_export_memory(f, big);
-    print_deletion_memory(f, big);
-    close_main_form(f);
-    return 0;
-}
-
 // ---------------------------------------------------------------- the workbook export
 
 // A workbook holding five sheets of 100,000 rows.
@@ -538,7 +531,7 @@ void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
           {},
           {},
           "libxlsxwriter, constant memory, same cells",
-          "<= 1.5x",
+          "<= 1.5x the bound",
           "",
           1.5};
     Row r5{"the same export into a workbook of five 100,000-row sheets",   {}, {},
@@ -562,7 +555,7 @@ void bench_workbook_export(std::vector<Row>& rows, int64_t big, int runs) {
     r.bound_name = "(libxlsxwriter not installed: no bound)";
     r.max_ratio = 0;
 #endif
-    r5.goal = "<= bound";
+    r5.goal = "<= the bound";
     r5.verdict = r5.measured.median() <= r5.bound.median() ? "(met)" : "(missed)";
     rows.push_back(r);
     rows.push_back(r5);
@@ -611,9 +604,9 @@ bool measure_start_up(Bench& b) {
           {},
           {},
           "bare layout shown + sqlite3 reads of Sisan, Himoku",
-          "<= 1.5x",
+          "<= 1.20x the bound",
           "",
-          1.5};
+          1.2};
     for (int i = 0; i <= b.runs; ++i) {
         const double a = time_start_up();
         keep(r, i, a, time_bare_start_up());
@@ -652,7 +645,7 @@ void measure_select_biggest(Bench& b, MainSession& m) {
           {},
           {},
           "sqlite3 steps the same SELECT",
-          "<= 3x",
+          "<= 3x the bound",
           "",
           3.0};
     for (int i = 0; i <= b.runs; ++i) {
@@ -704,23 +697,18 @@ void measure_new_expense(Bench& b, MainSession& m) {
     Row r{"new expense on it (write, last-used, balance, both redraws)",
           {},
           {},
-          "one INSERT in a transaction",
+          "one INSERT in a transaction + sqlite3 steps the balance sums",
+          "<= 1.30x the bound",
           "",
-          ""};
-    Series balance;
+          1.3};
     fill_new_expense(m.f);
     for (int i = 0; i <= b.runs; ++i) {
         const double a = time_entry_press(m);
-        keep(r, i, a, time_plain_insert(b.plain));
-        const double c = timed([&] { b.plain.step_all(store_sql::kBalanceSums.c_str(), b.big); });
-        if (i > 0) balance.v.push_back(c);
+        const double insert = time_plain_insert(b.plain);
+        const double sums =
+            timed([&] { b.plain.step_all(store_sql::kBalanceSums.c_str(), b.big); });
+        keep(r, i, a, insert + sums);
     }
-    char goal[128];
-    const double limit = r.bound.median() + balance.median() + 10.0;
-    std::snprintf(goal, sizeof goal, "<= bound + balance %.1f ms + 10 ms = %.1f ms",
-                  balance.median(), limit);
-    r.goal = goal;
-    r.verdict = r.measured.median() <= limit ? "(met)" : "(missed)";
     b.rows.push_back(r);
 }
 
@@ -799,18 +787,22 @@ double time_bare_asset_window(Plain& plain, BenchForm* f) {
 
 // Opening the asset window over the main window, as the menu command does.
 void measure_asset_window(Bench& b, MainSession& m) {
-    Row r{"open the asset window",
-          {},
-          {},
-          "bare layout shown + sqlite3 read of Sisan",
-          "<= 1.5x",
-          "",
-          1.5};
+    Row r{"open the asset window", {}, {}, "bare layout shown + sqlite3 read of Sisan",
+          "<= 1.20x the bound",    "", 1.2};
     for (int i = 0; i <= b.runs; ++i) {
         const double a = time_asset_window(m.f);
         keep(r, i, a, time_bare_asset_window(b.plain, m.f));
     }
     b.rows.push_back(r);
+}
+
+// The asset window alone, over the main window listing the biggest asset as
+// in the path above.
+bool measure_asset_window_alone(Bench& b) {
+    MainSession m(b.big);
+    time_select_biggest(m);
+    measure_asset_window(b, m);
+    return true;
 }
 
 bool measure_on_biggest_asset(Bench& b) {
@@ -894,9 +886,9 @@ bool measure_asset_deletion(Bench& b) {
           {},
           {},
           "same DELETEs + balance sums in one transaction",
-          "<= 2x",
+          "<= 1.10x the bound",
           "",
-          2.0};
+          1.1};
     std::filesystem::create_directories("delete-run");
     for (int i = 0; i <= b.runs; ++i) {
         copy_over("Tallendo.db", "delete-run/Tallendo.db");
@@ -947,13 +939,8 @@ double time_bare_category_window(BenchForm* main_form) {
 // Opening the category window over the main window; false when the run
 // cannot go back to the book's folder.
 bool measure_category_window(Bench& b) {
-    Row r{"open the category window",
-          {},
-          {},
-          "bare layout shown + sqlite3 read of Himoku",
-          "<= 1.5x",
-          "",
-          1.5};
+    Row r{"open the category window", {}, {}, "bare layout shown + sqlite3 read of Himoku",
+          "<= 1.20x the bound",       "", 1.2};
     fresh_category_copies();
     if (chdir("category-run") == 0) {
         BenchForm* main_form = shown_main_form();
@@ -1018,9 +1005,9 @@ void measure_category_deletion(Bench& b, const CategoryBook& cb) {
           {},
           {},
           "same DELETEs + balance sums in one transaction",
-          "<= 2x",
+          "<= 1.10x the bound",
           "",
-          2.0};
+          1.1};
     for (int i = 0; i <= b.runs; ++i) {
         fresh_category_copies();
         const double a = time_category_operation(
@@ -1067,9 +1054,9 @@ void measure_subcategory_merge(Bench& b, const CategoryBook& cb) {
           {},
           {},
           "same UPDATE + balance sums in one transaction",
-          "<= 2x",
+          "<= 1.10x the bound",
           "",
-          2.0};
+          1.1};
     for (int i = 0; i <= b.runs; ++i) {
         fresh_category_copies();
         const double a =
@@ -1092,6 +1079,66 @@ bool measure_category_paths(Bench& b) {
     std::filesystem::remove("category-bound.db");
     std::filesystem::remove("categories.db");
     return true;
+}
+
+// The peak of one category action, run through the book layer on a fresh
+// copy of the category book with the main window open over it, as in the
+// category window.
+void print_category_action_memory(const char* what,
+                                  const std::function<void(TallendoSQL&)>& action) {
+    fresh_category_copies();
+    if (chdir("category-run") != 0) return;
+    BenchForm* f = shown_main_form();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before_mb = status_kib("VmRSS:") / 1024.0;
+    action(*f->tallendosql);
+    const double peak_mb = peak_rss_kib() / 1024.0;
+    std::printf(
+        "peak resident memory while %s: %.1f MB, from %.1f MB resident before "
+        "(goal < 150 MB: %s)\n",
+        what, peak_mb, before_mb, goal_met(peak_mb));
+    close_main_form(f);
+    if (chdir("..") != 0) std::perror("tallendo_bench: chdir");
+}
+
+void print_category_memory() {
+    copy_over("Tallendo.db", "categories.db");
+    const CategoryBook cb = prepare_category_book("categories.db");
+    std::filesystem::create_directories("category-run");
+    const std::string entries = std::to_string(cb.entries);
+    print_category_action_memory(("a category with " + entries + " entries is deleted").c_str(),
+                                 [&](TallendoSQL& s) { delete_category(s, cb.category); });
+    print_category_action_memory(
+        ("a subcategory with about " + entries + " entries is merged into income").c_str(),
+        [&](TallendoSQL& s) { merge_subcategory(s, cb.subcategory, cb.income_target); });
+    std::filesystem::remove_all("category-run");
+    std::filesystem::remove("category-bound.db");
+    std::filesystem::remove("categories.db");
+}
+
+// The memory figures: the start, the biggest asset listed, its export, then
+// the three big actions, each from its own start.
+int run_memory() {
+    Plain plain("Tallendo.db");
+    const int64_t big = biggest_asset(plain);
+    BenchForm* f = shown_main_form();
+    print_list_memory(f, big);
+    print_export_memory(f, big);
+    print_deletion_memory(f, big);
+    close_main_form(f);
+    print_category_memory();
+    return 0;
+}
+
+bool measure_category_window_alone(Bench& b) {
+    copy_over("Tallendo.db", "categories.db");
+    prepare_category_book("categories.db");
+    std::filesystem::create_directories("category-run");
+    const bool ok = measure_category_window(b);
+    std::filesystem::remove_all("category-run");
+    std::filesystem::remove("category-bound.db");
+    std::filesystem::remove("categories.db");
+    return ok;
 }
 
 bool measure_workbook_export(Bench& b) {
@@ -1159,14 +1206,14 @@ bool measure_yearly_report(Bench& b) {
              {},
              {},
              "bare layout shown + sqlite3 reads of the years and categories",
-             "<= 1.5x",
+             "<= 1.5x the bound",
              "",
              1.5};
     Row draw{"choose a year in the yearly report (sums read, grid filled)",
              {},
              {},
              "the two GROUP BY statements through sqlite3",
-             "<= 1.5x",
+             "<= 1.5x the bound",
              "",
              1.5};
     Row paint{"then the grid painted by the toolkit", {}, {}, "(none)", "", ""};
@@ -1211,7 +1258,7 @@ bool measure_expense_during_copy(Bench& b) {
           {},
           {},
           "the same new expense without a copy",
-          "<= bound + 100 ms",
+          "<= the bound + 100 ms",
           ""};
     BenchForm* main_form = shown_main_form();
     select_row(main_form->tblSisan, row_of_asset(*main_form, b.big));
@@ -1239,17 +1286,30 @@ bool measure_expense_during_copy(Bench& b) {
 // Each measured path adds its rows to the table, in the order they are
 // printed; false stops the run.
 using MeasuredPath = bool (*)(Bench&);
-const MeasuredPath kPaths[] = {
-    measure_start_up,
-    measure_on_biggest_asset,
-    measure_asset_deletion,
-    measure_category_paths,
-    measure_workbook_export,
-    measure_yearly_report,
-    measure_expense_during_copy,
+struct NamedPath {
+    const char* name;
+    MeasuredPath path;
+    bool in_full_run;  // false: a part of another path, run only when named
+};
+const NamedPath kPaths[] = {
+    {"start", measure_start_up, true},
+    {"biggest", measure_on_biggest_asset, true},
+    {"asset-window", measure_asset_window_alone, false},
+    {"deletion", measure_asset_deletion, true},
+    {"categories", measure_category_paths, true},
+    {"category-window", measure_category_window_alone, false},
+    {"export", measure_workbook_export, true},
+    {"yearly", measure_yearly_report, true},
+    {"copy", measure_expense_during_copy, true},
 };
 
-int run_all(int runs) {
+// Whether the path is to run, given --only's names separated by commas.
+bool chosen(const std::string& only, const NamedPath& p) {
+    if (only.empty()) return p.in_full_run;
+    return ("," + only + ",").find("," + std::string(p.name) + ",") != std::string::npos;
+}
+
+int run_all(int runs, const std::string& only) {
     // The lower bounds run on a copy of the book: a write from a second
     // connection would make the program read its lists afresh, which a
     // user's session never does.
@@ -1260,8 +1320,8 @@ int run_all(int runs) {
     }
     Plain plain("bound.db");
     Bench b{runs, plain, biggest_asset(plain), {}};
-    for (MeasuredPath path : kPaths) {
-        if (!path(b)) return 1;
+    for (const NamedPath& p : kPaths) {
+        if (chosen(only, p) && !p.path(b)) return 1;
     }
     std::printf("runs per figure: %d (after one warm-up)\n\n", runs);
     print_table(b.rows);
@@ -1272,6 +1332,7 @@ struct Options {
     int runs = 7;
     bool memory = false;
     bool export_only = false;  // only the workbook export's figures
+    std::string only;          // --only start,biggest,...: those paths alone
 };
 
 Options read_options(int argc, char** argv) {
@@ -1283,6 +1344,8 @@ Options read_options(int argc, char** argv) {
             o.memory = true;
         } else if (std::strcmp(argv[i], "--export") == 0) {
             o.export_only = true;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            o.only = argv[++i];
         }
     }
     return o;
@@ -1300,7 +1363,8 @@ int run_export(int runs) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: tallendo_bench BOOKDIR [--runs N] [--memory | --export]\n";
+        std::cerr
+            << "usage: tallendo_bench BOOKDIR [--runs N] [--memory | --export] [--only PATHS]\n";
         return 2;
     }
     const Options o = read_options(argc, argv);
@@ -1308,13 +1372,16 @@ int main(int argc, char** argv) {
         std::perror("tallendo_bench: chdir");
         return 1;
     }
+    prepare_toolkit();
     wxApp::SetInstance(new wxApp());
     int wx_argc = 1;
     char* wx_argv[] = {argv[0], nullptr};
     if (!wxEntryStart(wx_argc, wx_argv) || !wxTheApp->CallOnInit()) return 1;
     wxLog::EnableLogging(false);
     prepare_program();
-    const int rc = o.memory ? run_memory() : o.export_only ? run_export(o.runs) : run_all(o.runs);
+    const int rc = o.memory        ? run_memory()
+                   : o.export_only ? run_export(o.runs)
+                                   : run_all(o.runs, o.only);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

@@ -9,6 +9,8 @@
 
 class TallendoApp : public wxApp {
   public:
+    TallendoApp() { prepare_toolkit(); }
+
     bool OnInit() override {
         prepare_program();
         try {

@@ -7,7 +7,12 @@
 #include <wx/translation.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+
+void prepare_toolkit() {
+    setenv("GDK_GL", "disable", 0);
+}
 
 void prepare_program() {
     // Japanese dates where the system has the locale; without it the program

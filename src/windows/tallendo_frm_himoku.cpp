@@ -46,7 +46,7 @@ TallendofrmHimoku::TallendofrmHimoku(wxWindow* parent, BookWindowHost& host)
     ltbl_koumoku->InsertColumn(2, u8("\u3000\u3000項目の名前"), wxLIST_FORMAT_LEFT, 240);
     ltbl_koumoku->InsertColumn(3, u8("表示順"), wxLIST_FORMAT_LEFT, 0);
     lbl_set_koumoku_status->SetForegroundColour(*wxBLUE);
-    clear_set_koumoku();
+    clear_set_koumoku(Categories::as_last_read);
 }
 
 // ---------------------------------------------------------------- category page
@@ -211,7 +211,7 @@ bool TallendofrmHimoku::run_action(const std::function<void()>& operation) {
     } catch (const HimokuChanged& changed) {
         show_refusal(changed);
         clear_set_himoku();
-        clear_set_koumoku();
+        clear_set_koumoku(Categories::as_last_read);
         return false;
     } catch (const ActionRefused& refused) {
         show_refusal(refused);
@@ -289,9 +289,11 @@ void TallendofrmHimoku::show_current_category_new_status() {
     lbl_set_koumoku_status->SetLabel(u8(kSpaces3) + to_wx(c.Namae) + u8("のなかの項目の新規作成"));
 }
 
-void TallendofrmHimoku::clear_set_koumoku() {
+void TallendofrmHimoku::clear_set_koumoku(Categories from) {
     koumoku_page_.forget_selection();
-    himoku_in_ltbl_himoku_of_koumoku = CategoryTree::read(himoku_tallendosql).categories();
+    himoku_in_ltbl_himoku_of_koumoku =
+        from == Categories::read_afresh ? CategoryTree::read(himoku_tallendosql).categories()
+                                        : CategoryTree::last_read(himoku_tallendosql).categories();
     draw_ltbl_himoku_of_koumoku();
     rbb_set_koumoku->SetSelection(choice_new);
     txt_koumoku_namae->ChangeValue(wxEmptyString);
@@ -309,15 +311,20 @@ void TallendofrmHimoku::clear_set_koumoku() {
     koumoku_page_stale_ = false;
 }
 
+// The caller draws the rest of the page for the first category.
 void TallendofrmHimoku::draw_ltbl_himoku_of_koumoku() {
+    ltbl_himoku_of_koumoku->Freeze();
     ltbl_himoku_of_koumoku->DeleteAllItems();
     for (size_t i = 0; i < himoku_in_ltbl_himoku_of_koumoku.size(); ++i) {
         ltbl_himoku_of_koumoku->InsertItem(static_cast<long>(i),
                                            to_wx(himoku_in_ltbl_himoku_of_koumoku[i].Namae));
     }
+    ltbl_himoku_of_koumoku->Thaw();
     selected_ltbl_himoku_of_koumoku = 0;
     if (!himoku_in_ltbl_himoku_of_koumoku.empty()) {
+        drawing_koumoku_page_ = true;
         ltbl_himoku_of_koumoku->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        drawing_koumoku_page_ = false;
     }
 }
 
@@ -365,6 +372,7 @@ void TallendofrmHimoku::set_koumoku_enable() {
 }
 
 void TallendofrmHimoku::ltbl_himoku_of_koumokuOnListItemSelected(wxListEvent& /*event*/) {
+    if (drawing_koumoku_page_) return;
     const long row =
         ltbl_himoku_of_koumoku->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (row < 0 || static_cast<size_t>(row) >= himoku_in_ltbl_himoku_of_koumoku.size()) return;

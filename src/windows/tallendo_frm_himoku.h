@@ -18,9 +18,12 @@ class TallendofrmHimoku : public SecondaryWindow<frmSetHimoku> {
     TallendofrmHimoku(wxWindow* parent, BookWindowHost& host);
     ~TallendofrmHimoku() override = default;
 
-    // Back to a fresh read of the table, nothing selected.
+    // Where a page's lists come from when it starts over.
+    enum class Categories { read_afresh, as_last_read };
+    // Back to a fresh read of the table (or, just after the other page read
+    // it, to that read), nothing selected.
     void clear_set_himoku();
-    void clear_set_koumoku();
+    void clear_set_koumoku(Categories from = Categories::read_afresh);
 
     void plt_set_enable(bool p_syubetu = true, bool p_namae = true, bool p_hvorder = true,
                         bool p_to = true, bool btn_ok = true);
@@ -101,4 +104,7 @@ class TallendofrmHimoku : public SecondaryWindow<frmSetHimoku> {
     // when it is shown, so its lists and the store's caches agree.
     bool himoku_page_stale_ = false;
     bool koumoku_page_stale_ = false;
+    // While the subcategory page selects its first category itself, the
+    // selection's handler leaves the page to the code drawing it.
+    bool drawing_koumoku_page_ = false;
 };

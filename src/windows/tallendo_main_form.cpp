@@ -111,11 +111,16 @@ void TallendoForm::form_init() {
     tblItems->InsertColumn(4, u8("支出  "), wxLIST_FORMAT_RIGHT);
     tblItems->InsertColumn(5, u8("残金  "), wxLIST_FORMAT_RIGHT);
 
-    init_table();
+    // The store has just read the assets and categories.
+    init_table(Lists::as_last_read);
 }
 
-void TallendoForm::init_table() {
-    draw_sisan_table();
+void TallendoForm::init_table(Lists from) {
+    if (from == Lists::read_afresh) {
+        draw_sisan_table();
+    } else {
+        draw_sisan_rows(asset_balances(*tallendosql));
+    }
 
     rbtnDtype->SetSelection(mode_new);
     rbtnBtype->SetSelection(0);
@@ -145,12 +150,16 @@ void TallendoForm::init_table() {
         forget_selected_entry();
     }
 
-    set_cmbhimoku();
+    fill_cmbhimoku(from == Lists::read_afresh ? CategoryTree::read(*tallendosql)
+                                              : CategoryTree::last_read(*tallendosql));
     refresh_edit_menu();
 }
 
 void TallendoForm::draw_sisan_table() {
-    const AssetBalances listed = read_asset_balances(*tallendosql);
+    draw_sisan_rows(read_asset_balances(*tallendosql));
+}
+
+void TallendoForm::draw_sisan_rows(const AssetBalances& listed) {
     const std::vector<rcdSisan>& assets = listed.assets;
     tblSisan->Freeze();
     tblSisan->DeleteAllItems();
@@ -166,7 +175,10 @@ void TallendoForm::draw_sisan_table() {
 }
 
 void TallendoForm::set_cmbhimoku() {
-    const CategoryTree tree = CategoryTree::read(*tallendosql);
+    fill_cmbhimoku(CategoryTree::read(*tallendosql));
+}
+
+void TallendoForm::fill_cmbhimoku(const CategoryTree& tree) {
     cmbHimokuItems.clear();
     const int64_t kind = chosen_kind();
     if (!is_transfer_kind(kind)) {

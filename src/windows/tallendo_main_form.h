@@ -19,6 +19,8 @@
 
 class TallendoSQL;
 class DailyBackup;
+class CategoryTree;
+struct AssetBalances;
 struct BackupPace;
 
 class TallendoForm : public frmMain, public BookWindowHost {
@@ -26,8 +28,10 @@ class TallendoForm : public frmMain, public BookWindowHost {
     explicit TallendoForm(wxWindow* parent);
     ~TallendoForm() override;
 
+    // Where the lists come from when the window starts over.
+    enum class Lists { read_afresh, as_last_read };
     // Back to the starting state after another window changed the book.
-    void init_table();
+    void init_table(Lists from = Lists::read_afresh);
     void draw_sisan_table();
     void set_cmbhimoku();
     void draw_items_table(int64_t sisan_id, const std::string& sisan_namae, int64_t syokikingaku);
@@ -95,6 +99,8 @@ class TallendoForm : public frmMain, public BookWindowHost {
     // The 編集 menu's undo and redo: labelled with what they would undo or
     // redo, enabled only when there is something to.
     void refresh_edit_menu();
+    void draw_sisan_rows(const AssetBalances& listed);
+    void fill_cmbhimoku(const CategoryTree& tree);
     void run_history_step(UndoHistory::Outcome (UndoHistory::*step)(),
                           const char* conflict_message);
 

@@ -12,6 +12,8 @@ namespace {
 
 class TestApp : public wxApp {
   public:
+    TestApp() { prepare_toolkit(); }
+
     // No command line of its own: GoogleTest has taken its flags already.
     // Set up as the program is at start.
     bool OnInit() override {
