@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "demo_book.h"
-#include "init_reasons.h"
 #include "store/book_files.h"
 #include "store/book_schema.h"
+#include "text/system_reason.h"
 #include "workbook/workbook.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +106,7 @@ void fill_book(SQLite::Database& db, bool demo) {
 // gives the system's error number, which the user is told in words.
 std::optional<std::string> build_book(const fs::path& temp, bool demo) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return init_reason(errno);
+    if (fd < 0) return system_reason(errno);
     ::close(fd);
     try {
         SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE);
@@ -117,7 +117,7 @@ std::optional<std::string> build_book(const fs::path& temp, bool demo) {
             // disk it reports as its own code.
             const int err =
                 e.getErrorCode() == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db.getHandle());
-            return err != 0 ? init_reason(err) : e.what();
+            return err != 0 ? system_reason(err) : e.what();
         }
     } catch (const std::exception& e) {
         return e.what();
@@ -140,7 +140,7 @@ int create_book(const fs::path& dir, bool demo) {
     const PlaceResult placed = place_book(temp, target);
     fs::remove(temp, ec);
     if (placed == EEXIST) return refuse_existing(target);
-    if (placed != 0) return cannot_create(target, init_reason(placed));
+    if (placed != 0) return cannot_create(target, system_reason(placed));
     std::cout << target.string() << " を作成しました。\n";
     return 0;
 }
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!made.empty() && !fs::create_directories(dir, ec) && ec) {
         std::cerr << "tallendo-init: フォルダ " << dir
-                  << " を作成できません: " << init_reason(ec.value()) << "\n";
+                  << " を作成できません: " << system_reason(ec.value()) << "\n";
         // Whatever part of the chain was made before the failure goes again.
         for (const auto& p : made) ::rmdir(p.c_str());
         return 1;
