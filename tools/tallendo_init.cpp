@@ -5,11 +5,14 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +30,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A run builds its book under this name followed by its process id, hidden
+// beside the target until the book is whole.
+const std::string kTempBookPrefix = ".Tallendo.db.new-";
 
 int usage() {
     std::cerr << "使い方: tallendo-init フォルダ [--demo]\n";
@@ -131,7 +138,7 @@ int create_book(const fs::path& dir, bool demo) {
     const fs::path target = dir / kBookFileName;
     std::error_code ec;
     if (fs::exists(target, ec)) return refuse_existing(target);
-    const fs::path temp = dir / (".Tallendo.db.new-" + std::to_string(::getpid()));
+    const fs::path temp = dir / (kTempBookPrefix + std::to_string(::getpid()));
     if (const std::optional<std::string> why = build_book(temp, demo)) {
         fs::remove(temp, ec);
         fs::remove(fs::path(temp.string() + "-journal"), ec);
@@ -143,6 +150,31 @@ int create_book(const fs::path& dir, bool demo) {
     if (placed != 0) return cannot_create(target, system_reason(placed));
     std::cout << target.string() << " を作成しました。\n";
     return 0;
+}
+
+// The process whose temporary book (or its journal) `name` is, if it is one.
+std::optional<pid_t> temp_book_owner(const std::string& name) {
+    if (name.compare(0, kTempBookPrefix.size(), kTempBookPrefix) != 0) return std::nullopt;
+    const char* const first = name.data() + kTempBookPrefix.size();
+    const char* const last = name.data() + name.size();
+    if (first == last || *first < '1' || *first > '9') return std::nullopt;
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc{} || pid > INT_MAX) return std::nullopt;
+    if (end != last && std::string(end, last) != "-journal") return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// A run killed mid-way leaves its temporary book behind. Such files are
+// removed once their process has ended; a run still building its book in
+// the same folder keeps its own, and nothing else is touched.
+void remove_abandoned_temp_books(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::optional<pid_t> owner = temp_book_owner(entry.path().filename().string());
+        if (!owner || entry.symlink_status(ec).type() != fs::file_type::regular) continue;
+        if (::kill(*owner, 0) == -1 && errno == ESRCH) fs::remove(entry.path(), ec);
+    }
 }
 
 // The folders of `dir` that do not exist yet, deepest first.
@@ -207,6 +239,7 @@ int main(int argc, char** argv) {
         std::cerr << "tallendo-init: " << dir << " はフォルダではありません。\n";
         return 1;
     }
+    remove_abandoned_temp_books(dir);
     int status = create_book(dir, demo);
     if (status == 0) status = create_workbook(dir);
     // A run that made no book leaves no new folders either; rmdir removes
