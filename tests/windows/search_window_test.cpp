@@ -182,25 +182,28 @@ TEST_F(SearchWindowTest, ATypedDayCountsWhenItReadsAsOne) {
     SearchProbe& s = open_search();
     tick_period(s);
     DayPicker* picker = s.dp_date_from;
+    const wxDateTime before = day(2020, 1, 31);
     const struct {
         const char* typed;
-        wxDateTime day;  // invalid: the day before stays
-        const char* shown;
+        wxDateTime day;     // the picker's day once typed
+        const char* shown;  // once the field is left
     } cases[] = {
-        {"2024/02/29", day(2024, 2, 29), "2024/02/29"}, {"2021/7/3", day(2021, 7, 3), "2021/07/03"},
-        {"2023/02/29", wxInvalidDateTime, ""},          {"07/03/2021", wxInvalidDateTime, ""},
-        {"2021/07/03x", wxInvalidDateTime, ""},         {"", wxInvalidDateTime, ""},
+        {"2024/02/29", day(2024, 2, 29), "2024/02/29"},
+        {"2021/7/3", day(2021, 7, 3), "2021/07/03"},
+        {"2023/02/29", before, "2020/01/31"},   // no such day
+        {"07/03/2021", before, "2020/01/31"},   // month first
+        {"2021/07/03x", before, "2020/01/31"},  // more than a day
+        {"", before, "2020/01/31"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        picker->SetDay(day(2020, 1, 31));
+        picker->SetDay(before);
         picker->GetTextCtrl()->SetValue(wxString::FromUTF8(c.typed));  // raises the text event
-        const wxDateTime expected = c.day.IsValid() ? c.day : day(2020, 1, 31);
-        EXPECT_TRUE(picker->GetDay().IsSameDate(expected)) << u8s(picker->GetDay().FormatISODate());
+        EXPECT_TRUE(picker->GetDay().IsSameDate(c.day)) << u8s(picker->GetDay().FormatISODate());
         wxFocusEvent left(wxEVT_KILL_FOCUS, picker->GetTextCtrl()->GetId());
         left.SetEventObject(picker->GetTextCtrl());
         picker->GetTextCtrl()->HandleWindowEvent(left);
-        EXPECT_EQ(u8s(picker->GetValue()), c.day.IsValid() ? c.shown : "2020/01/31");
+        EXPECT_EQ(u8s(picker->GetValue()), c.shown);
     }
     s.Close();
 }
