@@ -15,6 +15,10 @@ class TallendoApp : public wxApp {
         prepare_program();
         try {
             auto* form = new TallendoForm(nullptr);
+            form->Bind(wxEVT_DESTROY, [form](wxWindowDestroyEvent& event) {
+                if (event.GetEventObject() == form) log_to_standard_error();
+                event.Skip();
+            });
             form->remember_geometry();
             form->Show();
             // Once the window is up and drawn, so the copy never delays it.
@@ -24,6 +28,15 @@ class TallendoApp : public wxApp {
             std::exit(1);  // a book that cannot be worked on: nothing to show
         }
         return true;
+    }
+
+    wxAppTraits* CreateTraits() override { return new ProgramTraits; }
+
+    // The toolkit saves the configuration (the window's place) after this.
+    int OnExit() override {
+        log_to_standard_error();
+        make_settings_folder();
+        return wxApp::OnExit();
     }
 
     // Every error thrown out of an event handler arrives here: a database

@@ -5,11 +5,14 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -19,14 +22,18 @@
 #include <vector>
 
 #include "demo_book.h"
-#include "init_reasons.h"
 #include "store/book_files.h"
 #include "store/book_schema.h"
+#include "text/system_reason.h"
 #include "workbook/workbook.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A run builds its book under this name followed by its process id, hidden
+// beside the target until the book is whole.
+const std::string kTempBookPrefix = ".Tallendo.db.new-";
 
 int usage() {
     std::cerr << "使い方: tallendo-init フォルダ [--demo]\n";
@@ -106,7 +113,7 @@ void fill_book(SQLite::Database& db, bool demo) {
 // gives the system's error number, which the user is told in words.
 std::optional<std::string> build_book(const fs::path& temp, bool demo) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return init_reason(errno);
+    if (fd < 0) return system_reason(errno);
     ::close(fd);
     try {
         SQLite::Database db(temp.string(), SQLite::OPEN_READWRITE);
@@ -117,7 +124,7 @@ std::optional<std::string> build_book(const fs::path& temp, bool demo) {
             // disk it reports as its own code.
             const int err =
                 e.getErrorCode() == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db.getHandle());
-            return err != 0 ? init_reason(err) : e.what();
+            return err != 0 ? system_reason(err) : e.what();
         }
     } catch (const std::exception& e) {
         return e.what();
@@ -131,7 +138,7 @@ int create_book(const fs::path& dir, bool demo) {
     const fs::path target = dir / kBookFileName;
     std::error_code ec;
     if (fs::exists(target, ec)) return refuse_existing(target);
-    const fs::path temp = dir / (".Tallendo.db.new-" + std::to_string(::getpid()));
+    const fs::path temp = dir / (kTempBookPrefix + std::to_string(::getpid()));
     if (const std::optional<std::string> why = build_book(temp, demo)) {
         fs::remove(temp, ec);
         fs::remove(fs::path(temp.string() + "-journal"), ec);
@@ -140,9 +147,34 @@ int create_book(const fs::path& dir, bool demo) {
     const PlaceResult placed = place_book(temp, target);
     fs::remove(temp, ec);
     if (placed == EEXIST) return refuse_existing(target);
-    if (placed != 0) return cannot_create(target, init_reason(placed));
+    if (placed != 0) return cannot_create(target, system_reason(placed));
     std::cout << target.string() << " を作成しました。\n";
     return 0;
+}
+
+// The process whose temporary book (or its journal) `name` is, if it is one.
+std::optional<pid_t> temp_book_owner(const std::string& name) {
+    if (name.compare(0, kTempBookPrefix.size(), kTempBookPrefix) != 0) return std::nullopt;
+    const char* const first = name.data() + kTempBookPrefix.size();
+    const char* const last = name.data() + name.size();
+    if (first == last || *first < '1' || *first > '9') return std::nullopt;
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc{} || pid > INT_MAX) return std::nullopt;
+    if (end != last && std::string(end, last) != "-journal") return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// A run killed mid-way leaves its temporary book behind. Such files are
+// removed once their process has ended; a run still building its book in
+// the same folder keeps its own, and nothing else is touched.
+void remove_abandoned_temp_books(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::optional<pid_t> owner = temp_book_owner(entry.path().filename().string());
+        if (!owner || entry.symlink_status(ec).type() != fs::file_type::regular) continue;
+        if (::kill(*owner, 0) == -1 && errno == ESRCH) fs::remove(entry.path(), ec);
+    }
 }
 
 // The folders of `dir` that do not exist yet, deepest first.
@@ -198,7 +230,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!made.empty() && !fs::create_directories(dir, ec) && ec) {
         std::cerr << "tallendo-init: フォルダ " << dir
-                  << " を作成できません: " << init_reason(ec.value()) << "\n";
+                  << " を作成できません: " << system_reason(ec.value()) << "\n";
         // Whatever part of the chain was made before the failure goes again.
         for (const auto& p : made) ::rmdir(p.c_str());
         return 1;
@@ -207,6 +239,7 @@ int main(int argc, char** argv) {
         std::cerr << "tallendo-init: " << dir << " はフォルダではありません。\n";
         return 1;
     }
+    remove_abandoned_temp_books(dir);
     int status = create_book(dir, demo);
     if (status == 0) status = create_workbook(dir);
     // A run that made no book leaves no new folders either; rmdir removes

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "forms/calendar_room.h"
+
 namespace {
 wxString u8(const char* text) {
     return wxString::FromUTF8(text);
@@ -101,13 +103,7 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     wxBoxSizer* dateSizer = new wxBoxSizer(wxVERTICAL);
     cldData = new wxCalendarCtrl(pltDate, wxID_ANY, wxDefaultDateTime, wxDefaultPosition,
                                  wxDefaultSize, wxCAL_SEQUENTIAL_MONTH_SELECTION);
-    // The native calendar asks for too little width with some fonts, and its
-    // day numbers then run together: give each of the seven columns room for
-    // two digits with space on both sides.
-    const wxSize twoDigits = cldData->GetTextExtent("88");
-    const wxSize calendarBest = cldData->GetBestSize();
-    cldData->SetMinSize(wxSize(std::max(calendarBest.x, 7 * (twoDigits.x + 14) + 12),
-                               std::max(calendarBest.y, 8 * (twoDigits.y + 4))));
+    cldData->SetMinSize(calendar_room(*cldData));
     dateSizer->Add(cldData, 0, wxALL, 5);
     pltDate->SetSizer(dateSizer);
     dataSizer->Add(pltDate, 0, wxEXPAND | wxALL, 5);

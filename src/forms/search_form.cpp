@@ -34,10 +34,10 @@ frmSearch::frmSearch(wxWindow* parent, wxWindowID id, const wxString& title, con
     auto* dates = new wxBoxSizer(wxHORIZONTAL);
     chk_date = new wxCheckBox(panel, wxID_ANY, u8("指定する"));
     dates->Add(chk_date, 0, centred | wxRIGHT, 10);
-    dp_date_from = new wxDatePickerCtrl(panel, wxID_ANY);
+    dp_date_from = new DayPicker(panel, wxID_ANY);
     dates->Add(dp_date_from, 0, centred);
     dates->Add(label(panel, "〜"), 0, centred | wxLEFT | wxRIGHT, 5);
-    dp_date_to = new wxDatePickerCtrl(panel, wxID_ANY);
+    dp_date_to = new DayPicker(panel, wxID_ANY);
     dates->Add(dp_date_to, 0, centred);
     criteria->Add(dates);
 

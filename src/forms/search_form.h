@@ -5,11 +5,11 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/datectrl.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "forms/day_picker.h"
 #include "forms/virtual_report_list.h"
 
 class frmSearch : public wxFrame {
@@ -24,8 +24,8 @@ class frmSearch : public wxFrame {
   protected:
     wxTextCtrl* txt_words;
     wxCheckBox* chk_date;
-    wxDatePickerCtrl* dp_date_from;
-    wxDatePickerCtrl* dp_date_to;
+    DayPicker* dp_date_from;
+    DayPicker* dp_date_to;
     wxTextCtrl* txt_kingaku_from;
     wxTextCtrl* txt_kingaku_to;
     wxComboBox* cmb_sisan;

@@ -13,13 +13,13 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "store/TallendoCommons.h"
 #include "store/store_errors.h"
+#include "text/system_reason.h"
 
 namespace {
 
@@ -27,6 +27,12 @@ const char* const kCaption = "from Tallendo";
 
 [[noreturn]] void refuse(const std::string& message) {
     throw StoreFailure(message, kCaption);
+}
+
+// The system's own reason would be English wherever its Japanese messages
+// are not installed.
+[[noreturn]] void refuse_unopenable(int error_number) {
+    refuse("Tallendo.db を開けません（" + system_reason(error_number) + "）。処理を中止します。");
 }
 
 }  // namespace
@@ -49,16 +55,10 @@ std::set<std::pair<dev_t, ino_t>>& books_held() {
 
 BookLock::BookLock(const std::string& db_path) {
     struct stat st {};
-    if (::stat(db_path.c_str(), &st) != 0) {
-        refuse("Tallendo.db を開けません（" + std::string(std::strerror(errno)) +
-               "）。処理を中止します。");
-    }
+    if (::stat(db_path.c_str(), &st) != 0) refuse_unopenable(errno);
     if (books_held().count({st.st_dev, st.st_ino}) != 0) refuse(kAlreadyOpen);
     fd_ = ::open(db_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        refuse("Tallendo.db を開けません（" + std::string(std::strerror(errno)) +
-               "）。処理を中止します。");
-    }
+    if (fd_ < 0) refuse_unopenable(errno);
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         if (err == EWOULDBLOCK) {

@@ -2,7 +2,10 @@
 
 #include <langinfo.h>
 #include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
@@ -34,4 +37,30 @@ void prepare_program() {
     translations->SetLanguage(wxLANGUAGE_JAPANESE);
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+}
+
+namespace {
+
+bool main_window_gone = false;
+
+}  // namespace
+
+void log_to_standard_error() {
+    main_window_gone = true;
+    if (dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()) != nullptr) return;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+wxLog* ProgramTraits::CreateLogTarget() {
+    if (main_window_gone) return new wxLogStderr;
+    return wxGUIAppTraits::CreateLogTarget();
+}
+
+void make_settings_folder() {
+    // The file the toolkit's own configuration object writes, as it names it.
+    const wxFileName file(wxFileConfig::GetLocalFileName(wxTheApp->GetAppName()));
+    if (file.DirExists()) return;
+    // Private to the user, as the XDG rules ask of a folder made for them. A
+    // failure is left to the save, which says so on standard error.
+    wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
 }

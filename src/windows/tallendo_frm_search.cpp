@@ -14,8 +14,8 @@ namespace {
 const char* const kColumns[] = {"日付", "資産", "種別", "費目/項目・移動先", "金額", "備考"};
 const int kWidths[] = {100, 140, 80, 220, 110, 300};
 
-std::optional<SearchDate> day_of(const wxDatePickerCtrl* picker) {
-    const wxDateTime d = picker->GetValue();
+std::optional<SearchDate> day_of(const DayPicker* picker) {
+    const wxDateTime d = picker->GetDay();
     if (!d.IsValid()) return std::nullopt;
     return SearchDate{d.GetYear(), d.GetMonth() + 1, d.GetDay()};
 }

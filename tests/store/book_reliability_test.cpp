@@ -17,6 +17,7 @@
 
 #include "book_invariants.h"
 #include "kill_now.h"
+#include "store/book_guard.h"
 #include "store/store_caches.h"
 #include "store_test_book.h"
 #include "test_files.h"
@@ -25,6 +26,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+namespace fs = std::filesystem;
 
 // A new expense on 財布 as the entry form writes it: the entry, its
 // last-used values and the balance of the asset, in one action.
@@ -305,6 +307,43 @@ TEST(ActionReads, AListReadInsideAnActionFollowsItsCommitOrRollback) {
         std::vector<int64_t> listed;
         for (const rcdItems& r : StoreCaches(*s.store).ItemsTblValues) listed.push_back(r.Id);
         EXPECT_EQ(listed, int_column(s.book, "SELECT Id FROM Items WHERE SisanNo = 1 ORDER BY Id"));
+    }
+}
+
+// ---------------------------------------------------------------- a book it cannot open
+
+// Why the book cannot be opened is told in Japanese, whatever messages the
+// system has installed.
+TEST(UnopenableBook, IsRefusedWithTheReasonInJapanese) {
+    TempBook folder;
+    chmod(folder.dir().c_str(), 0755);
+    const fs::path theirs = folder.db_path();
+    chmod(theirs.c_str(), 0600);  // another account's book
+    const fs::path memo = folder.dir() / "memo.txt";
+    std::ofstream(memo) << "memo\n";
+    const fs::path loop = folder.dir() / "loop.db";
+    fs::create_symlink(loop, loop);
+    const struct {
+        fs::path book;
+        bool as_ordinary_user;
+        std::string reason;
+    } cases[] = {
+        {theirs, true, "アクセスする権限がありません"},
+        {memo / "Tallendo.db", false, "フォルダが見つかりません"},
+        {loop, false, "システムのエラーです（エラー番号 " + std::to_string(ELOOP) + "）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book.string());
+        const auto refusal = [&]() -> std::string {
+            try {
+                BookLock lock(c.book.string());
+                return "opened";
+            } catch (const StoreFailure& e) {
+                return e.message;
+            }
+        };
+        EXPECT_EQ(c.as_ordinary_user ? run_as_ordinary_user(refusal) : refusal(),
+                  "Tallendo.db を開けません（" + c.reason + "）。処理を中止します。");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -195,6 +196,77 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"AtTheFirstWriteAfterTheBookIsBuilt", "write", "link\nrenameat2\nkill write\n",
                  true}),
     [](const testing::TestParamInfo<KillCase>& p) { return std::string(p.param.name); });
+
+// A run killed mid-way leaves its temporary book hidden in the folder; the
+// next run there removes it and makes the book as if it had never been.
+TEST(InitTool, TheNextRunRemovesWhatAKilledRunLeft) {
+    TempBook root(/*create=*/false);
+    const ShimRun shim{"link,rename", "rename"};
+    run_init({root.dir().string()}, shim.env());
+    const Texts left = folder_listing(root.dir());
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left[0].rfind(".Tallendo.db.new-", 0), 0u) << left[0];
+
+    const InitRun next = run_init({root.dir().string()});
+    EXPECT_EQ(next.status, 0) << next.output;
+    expect_only_a_new_book(root.dir());
+}
+
+// The id of a process that has ended and been reaped.
+pid_t ended_process() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Only the tool's own temporary files of runs that have ended go: a run still
+// building its book keeps its file, and a name that merely looks alike, a
+// folder or a link is never the tool's.
+TEST(InitTool, RemovesOnlyItsOwnTemporaryFilesOfEndedRuns) {
+    const std::string ended = std::to_string(ended_process());
+    const std::string ended_too = std::to_string(ended_process());
+    const std::string running = std::to_string(getpid());  // this test's own
+    enum Kind { file, folder, link };
+    const struct {
+        std::string name;
+        Kind kind;
+        bool removed;
+    } cases[] = {
+        {".Tallendo.db.new-" + ended, file, true},
+        {".Tallendo.db.new-" + ended + "-journal", file, true},
+        {".Tallendo.db.new-" + running, file, false},
+        {".Tallendo.db.new-" + running + "-journal", file, false},
+        {".Tallendo.db.new-" + ended + "-wal", file, false},
+        {".Tallendo.db.new-" + ended + ".bak", file, false},
+        {".Tallendo.db.new-0" + ended, file, false},
+        {".Tallendo.db.new--" + ended, file, false},
+        {".Tallendo.db.new-", file, false},
+        {"Tallendo.db.new-" + ended, file, false},
+        {".Tallendo.db.new-99999999999999999999", file, false},
+        {".Tallendo.db.new-" + ended_too, folder, false},
+        {".Tallendo.db.new-" + ended_too + "-journal", link, false},
+    };
+    TempBook root(/*create=*/false);
+    TempBook elsewhere;
+    const fs::path target = elsewhere.dir() / "memo.txt";
+    std::ofstream(target) << "memo\n";
+    Texts expected{"Tallendo.db", "Tallendo.xlsx"};
+    for (const auto& c : cases) {
+        const fs::path path = root.dir() / c.name;
+        if (c.kind == file) std::ofstream(path) << "not a book\n";
+        if (c.kind == folder) fs::create_directory(path);
+        if (c.kind == link) fs::create_symlink(target, path);
+        if (!c.removed) expected.push_back(c.name);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    const InitRun r = run_init({root.dir().string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(folder_listing(root.dir()), expected);
+    EXPECT_EQ(file_bytes(target), "memo\n");
+    expect_a_whole_new_book((root.dir() / "Tallendo.db").string());
+}
 
 // The last resort places a demo book, many pages long, as whole as a hard
 // link does: a page lost or repeated shows as a damaged or different book.

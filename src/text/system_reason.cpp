@@ -1,8 +1,8 @@
-#include "init_reasons.h"
+#include "text/system_reason.h"
 
 #include <cerrno>
 
-std::string init_reason(int error_number) {
+std::string system_reason(int error_number) {
     switch (error_number) {
         case ENOENT:
         case ENOTDIR:

@@ -1,8 +1,9 @@
-// Why tallendo-init could not make a book, as the user reads it on its one
-// line of output: Japanese whatever messages the system has installed, the
-// same words where the remedy is the same, and the error number wherever the
-// tool has no words of its own, so that no two such failures read alike.
-#include "init_reasons.h"
+// Why a system call failed, as the user reads it on tallendo-init's one line
+// of output and in the program's box about its book: Japanese whatever
+// messages the system has installed, the same words where the remedy is the
+// same, and the error number wherever there are no words of our own, so that
+// no two such failures read alike.
+#include "text/system_reason.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,9 +43,9 @@ int number_in(const std::string& s) {
     return std::stoi(digits);
 }
 
-TEST(InitReasons, AreJapaneseOnOneLineAndNeverTheSystemsMessage) {
+TEST(SystemReasons, AreJapaneseOnOneLineAndNeverTheSystemsMessage) {
     for (int e : every_error_number()) {
-        const std::string reason = init_reason(e);
+        const std::string reason = system_reason(e);
         EXPECT_FALSE(reason.empty()) << "errno " << e;
         EXPECT_FALSE(has_ascii_letter(reason)) << "errno " << e << ": " << reason;
         EXPECT_EQ(reason.find('\n'), std::string::npos) << "errno " << e;
@@ -66,9 +67,9 @@ bool share_a_remedy(const std::vector<int>& errors) {
 
 // Two failures read alike only when their remedy is the same; a reason with
 // a number names the failure's own.
-TEST(InitReasons, NoTwoFailuresReadAlikeUnlessTheirRemedyIs) {
+TEST(SystemReasons, NoTwoFailuresReadAlikeUnlessTheirRemedyIs) {
     std::map<std::string, std::vector<int>> errors_of;
-    for (int e : every_error_number()) errors_of[init_reason(e)].push_back(e);
+    for (int e : every_error_number()) errors_of[system_reason(e)].push_back(e);
     for (const auto& [reason, errors] : errors_of) {
         if (errors.size() > 1) {
             EXPECT_TRUE(share_a_remedy(errors)) << reason << ": " << testing::PrintToString(errors);
@@ -81,12 +82,12 @@ TEST(InitReasons, NoTwoFailuresReadAlikeUnlessTheirRemedyIs) {
 
 // What the user can put right alone is said in words, each its own; errors
 // with the same remedy read the same.
-TEST(InitReasons, SituationsTheUserCanPutRightHaveWordsOfTheirOwn) {
+TEST(SystemReasons, SituationsTheUserCanPutRightHaveWordsOfTheirOwn) {
     std::set<std::string> reasons;
     for (const std::vector<int>& errors : kSameRemedy) {
-        const std::string reason = init_reason(errors[0]);
+        const std::string reason = system_reason(errors[0]);
         EXPECT_FALSE(has_digit(reason)) << "errno " << errors[0] << ": " << reason;
-        for (int e : errors) EXPECT_EQ(init_reason(e), reason) << "errno " << e;
+        for (int e : errors) EXPECT_EQ(system_reason(e), reason) << "errno " << e;
         reasons.insert(reason);
     }
     EXPECT_EQ(reasons.size(), kSameRemedy.size());
