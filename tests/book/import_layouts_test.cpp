@@ -123,11 +123,12 @@ const Layout kLayouts[] = {
       "L4 2024/4/25 収入 250000 「給与　タレンド商事」"}},
     {"household_b.csv",
      "a household service's export: 収入/支出 with 0 in the unused one, お店 beside 品目, "
-     "集計の設定",
+     "集計の設定, and a transfer between its own wallets with 0 in both",
      Encoding::utf8,
      {"L2 2024/4/1 支出 248 「タレンドスーパー」", "L3 2024/4/3 支出 4000 「飲み会」",
       "L4 2024/4/25 収入 250000 「給与」",
-      "L5 2024/4/28 支出 3000 「立替分」 ☐ 「集計の設定」が「集計に含めない」です。"}},
+      "L5 2024/4/28 支出 3000 「立替分」 ☐ 「集計の設定」が「集計に含めない」です。",
+      "L6 読めない"}},
 };
 
 TEST(PublishedLayouts, EachImportsAsACarefulPersonWouldWriteIt) {

@@ -85,8 +85,9 @@ bool read_paired_amount(const RowReader& in, const ColumnRoles& c, PreviewRow& r
         if (!a) return false;
         *cell = *a;
     }
-    if (out.status == StatementAmount::Status::blank &&
-        in_.status == StatementAmount::Status::blank) {
+    // A 0 in both (a household service's transfer row, whose amount is in a
+    // column of its own) moves no money here: no entry to write.
+    if (is_zero_or_blank(out) && is_zero_or_blank(in_)) {
         row.reason =
             (c.withdrawal != kNoColumn && c.deposit != kNoColumn
                  ? "「" + in.name(c.withdrawal) + "」にも「" + in.name(c.deposit) + "」にも"
