@@ -157,3 +157,22 @@ void merge_budgets(TallendoSQL& store, const rcdHimoku& source, const rcdHimoku&
         store.write_budget(b);
     }
 }
+
+void merge_category_budgets(TallendoSQL& store, const rcdHimoku& source,
+                            const std::vector<rcdHimoku>& source_subcategories,
+                            const rcdHimoku& target,
+                            const std::vector<rcdHimoku>& target_subcategories) {
+    const auto budgets_with = [&](const rcdHimoku& c, const std::vector<rcdHimoku>& subs) {
+        CategoryBudgets b{budgets_of(store, c), {}};
+        for (const rcdHimoku& s : subs) b.subcategories.push_back(budgets_of(store, s));
+        return b;
+    };
+    const CategoryBudgets from = budgets_with(source, source_subcategories);
+    const CategoryBudgets into = budgets_with(target, target_subcategories);
+    store.delete_budgets_of({source.Id});
+    if (from.own.empty() && into.own.empty()) return;
+    store.delete_budgets_from(target.Id, 0);
+    for (const rcdBudget& b : merged_category_budgets(from, into, target.Id, target.Namae)) {
+        store.write_budget(b);
+    }
+}

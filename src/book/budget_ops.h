@@ -35,5 +35,12 @@ void set_year_start(TallendoSQL& store, int64_t month);
 // Steps inside a category operation's own action.
 // The removed rows' budgets and ticks go with them.
 void drop_budgets(TallendoSQL& store, const std::vector<int64_t>& himoku_ids);
-// The source's budgets are added to the target's, month by month, and go.
+// The source subcategory's budgets are added to the target's, month by
+// month, and go.
 void merge_budgets(TallendoSQL& store, const rcdHimoku& source, const rcdHimoku& target);
+// The same for two categories, before the source's subcategories move under
+// the target: each category's budget is its own or its subcategories' sum.
+void merge_category_budgets(TallendoSQL& store, const rcdHimoku& source,
+                            const std::vector<rcdHimoku>& source_subcategories,
+                            const rcdHimoku& target,
+                            const std::vector<rcdHimoku>& target_subcategories);

@@ -73,6 +73,53 @@ std::vector<rcdBudget> merged_budgets(const std::vector<rcdBudget>& source,
     return merged;
 }
 
+std::optional<int64_t> category_budget_in(const CategoryBudgets& c, int64_t month) {
+    if (const std::optional<int64_t> own = budget_in(c.own, month)) return own;
+    std::optional<int64_t> sum;
+    for (const std::vector<rcdBudget>& s : c.subcategories) sum = added(sum, budget_in(s, month));
+    return sum;
+}
+
+namespace {
+
+// Every month in which one of the rows' budgets may change: where a row
+// starts, and around a month of its own.
+std::set<int64_t> change_months(const CategoryBudgets& a, const CategoryBudgets& b) {
+    std::set<int64_t> months;
+    for (const CategoryBudgets* c : {&a, &b}) {
+        std::vector<const std::vector<rcdBudget>*> all{&c->own};
+        for (const std::vector<rcdBudget>& s : c->subcategories) all.push_back(&s);
+        for (const std::vector<rcdBudget>* rows : all) {
+            for (const rcdBudget& r : *rows) {
+                months.insert(r.Month);
+                if (r.Scope == rcdBudget::month_only) {
+                    months.insert(shifted(BookMonth::of_key(r.Month), 1).key());
+                }
+            }
+        }
+    }
+    return months;
+}
+
+}  // namespace
+
+std::vector<rcdBudget> merged_category_budgets(const CategoryBudgets& source,
+                                               const CategoryBudgets& target, int64_t target_id,
+                                               const std::string& target_namae) {
+    std::vector<rcdBudget> merged;
+    std::optional<int64_t> last;
+    for (int64_t m : change_months(source, target)) {
+        std::optional<int64_t> value;
+        if (budget_in(source.own, m) || budget_in(target.own, m)) {
+            value = added(category_budget_in(source, m), category_budget_in(target, m));
+        }
+        if (value == last) continue;
+        merged.push_back({target_id, m, rcdBudget::from_month, value, target_namae});
+        last = value;
+    }
+    return merged;
+}
+
 BookCalendar calendar_of(std::optional<int64_t> start_day, std::optional<int64_t> year_start) {
     BookCalendar calendar;
     if (start_day && is_start_day(*start_day)) calendar.start_day = *start_day;

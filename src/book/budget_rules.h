@@ -31,6 +31,21 @@ std::vector<rcdBudget> merged_budgets(const std::vector<rcdBudget>& source,
                                       const std::vector<rcdBudget>& target, int64_t target_id,
                                       const std::string& target_namae);
 
+// A category's budgets in every month, its own where set, else the sum of
+// its subcategories': the rows of each.
+struct CategoryBudgets {
+    std::vector<rcdBudget> own;
+    std::vector<std::vector<rcdBudget>> subcategories;
+};
+std::optional<int64_t> category_budget_in(const CategoryBudgets& c, int64_t month);
+
+// The rows that give the merged category, whose subcategories are both
+// categories' own, the sum of both categories' budgets in every month where
+// either had one of its own; elsewhere the subcategories' sum speaks.
+std::vector<rcdBudget> merged_category_budgets(const CategoryBudgets& source,
+                                               const CategoryBudgets& target, int64_t target_id,
+                                               const std::string& target_namae);
+
 // The book's month and year from its stored settings: the defaults (1日,
 // 1月) where a setting is missing or holds a value the book cannot use.
 BookCalendar calendar_of(std::optional<int64_t> start_day, std::optional<int64_t> year_start);

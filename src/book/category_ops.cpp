@@ -131,7 +131,8 @@ void merge_category(TallendoSQL& store, int64_t source_id, int64_t target_id) {
             {target.Hno, target.HVorder, top + static_cast<int64_t>(j) + 1, moved[j].Id});
     }
     store.update_himoku_kvorder_set_himoku_hvorder_henkou(quads);
-    merge_budgets(store, source, target);
+    merge_category_budgets(store, source, view.subcategories_of(source.Hno), target,
+                           view.subcategories_of(target.Hno));
     store.delete_himoku_where(HimokuWhere::id(source.Id));
     store.update_himoku_ucount({target.Ucount + source.Ucount, target.Id});
     action.commit();

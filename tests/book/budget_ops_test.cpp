@@ -281,6 +281,35 @@ INSTANTIATE_TEST_SUITE_P(
                                    {}}),
     case_name);
 
+struct CategoryMergeCase {
+    const char* name;
+    int64_t source, target;
+};
+
+class CategoryMergeAddsWhatEachShows : public CaseTable<HimokuBookTest, CategoryMergeCase> {
+  protected:
+    void SetUp() override { open(kCategoryRows); }
+};
+
+// 食費 (10) has 100 of its own from February; 住居 (20) none, but 家賃 (21)
+// has 50 from January: the merged category shows what both showed.
+TEST_P(CategoryMergeAddsWhatEachShows, OwnOrTheSubcategoriesSum) {
+    set_budget(store(), 10, {2026, 2}, BudgetScope::from_this_month, "100");
+    set_budget(store(), 21, {2026, 1}, BudgetScope::from_this_month, "50");
+    set_budget(store(), 11, {2026, 1}, BudgetScope::from_this_month, "1");
+    set_budget(store(), 11, {2026, 3}, BudgetScope::this_month_only, "3");
+    merge_category(store(), GetParam().source, GetParam().target);
+    EXPECT_EQ(budgets_by_month(store(), GetParam().target),
+              (std::vector<int64_t>{51, 150, 150, 150, 150, 150, 150, 150}));
+    EXPECT_EQ(budgets_by_month(store(), 21),
+              (std::vector<int64_t>{50, 50, 50, 50, 50, 50, 50, 50}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, CategoryMergeAddsWhatEachShows,
+                         ::testing::Values(CategoryMergeCase{"IntoTheOneWithItsOwn", 20, 10},
+                                           CategoryMergeCase{"FromTheOneWithItsOwn", 10, 20}),
+                         case_name);
+
 TEST(CategoryOpsWithoutBudgets, LeaveABookThatNeverHadOneWithoutTheTables) {
     StoreOnBook s{kCategoryRows};
     merge_subcategory(*s.store, 12, 11);
