@@ -22,21 +22,23 @@ const char* const kCreateTables =
     "CREATE TABLE IF NOT EXISTS BookSetting (Name TEXT NOT NULL PRIMARY KEY, Value INTEGER);";
 
 // The period's sums per calendar month, kind and subcategory, through the
-// index on (Nen, SyubetuNo, HimokuNo, Tuki, Kingaku): the years are listed
-// so that SQLite seeks each year and kind instead of scanning the years'
-// other kinds; the months are checked from the index before any row is read.
-// Bound: the first and last year, the first and last calendar month
-// (nen * 100 + tuki), and in the split form the start day. Hi is read only
-// when the month is split, from the row, for the period's entries alone.
-#define TALLENDO_PERIOD_SUMS(split)                                                  \
-    "SELECT Nen, Tuki, " split                                                       \
-    ", SyubetuNo, HimokuNo, sum(Kingaku) FROM Items"                                 \
+// index on (Nen, SyubetuNo, HimokuNo, Tuki, Kingaku), grouped in its order
+// so that SQLite needs no sort: the years are listed so that it seeks each
+// year and kind instead of scanning the years' other kinds, and the months
+// are checked from the index before any row is read. Bound: the first and
+// last year, the first and last calendar month (nen * 100 + tuki), and in
+// the split form the start day: the days before it and from it on are
+// summed apart, Hi read from the row for the period's entries alone.
+#define TALLENDO_PERIOD_SUMS(before, from)                                           \
+    "SELECT Nen, Tuki, SyubetuNo, HimokuNo, " before ", " from                       \
+    " FROM Items"                                                                    \
     " WHERE Nen IN (WITH RECURSIVE y(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM y" \
     " WHERE n < ?2) SELECT n FROM y) AND SyubetuNo IN (1, 2)"                        \
     " AND Nen * 100 + Tuki BETWEEN ?3 AND ?4 AND HimokuNo IS NOT NULL"               \
-    " GROUP BY Nen, SyubetuNo, HimokuNo, Tuki, 3"
-const char* const kPeriodSums = TALLENDO_PERIOD_SUMS("0");
-const char* const kPeriodSumsSplit = TALLENDO_PERIOD_SUMS("Hi >= ?5");
+    " GROUP BY Nen, SyubetuNo, HimokuNo, Tuki"
+const char* const kPeriodSums = TALLENDO_PERIOD_SUMS("sum(Kingaku)", "NULL");
+const char* const kPeriodSumsSplit = TALLENDO_PERIOD_SUMS(
+    "sum(CASE WHEN Hi < ?5 THEN Kingaku END)", "sum(CASE WHEN Hi >= ?5 THEN Kingaku END)");
 #undef TALLENDO_PERIOD_SUMS
 
 }  // namespace
@@ -107,9 +109,12 @@ std::vector<PeriodSum> TallendoSQL::read_period_sums(int64_t first_month, int64_
         q.bind(4, last_month);
         if (start_day > 1) q.bind(5, start_day);
         while (q.executeStep()) {
-            sums.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
-                            q.getColumn(2).getInt64() != 0, q.getColumn(3).getInt64(),
-                            q.getColumn(4).getInt64(), q.getColumn(5).getInt64()});
+            for (int part : {4, 5}) {
+                if (q.getColumn(part).isNull()) continue;
+                sums.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getInt64(), part == 5,
+                                q.getColumn(2).getInt64(), q.getColumn(3).getInt64(),
+                                q.getColumn(part).getInt64()});
+            }
         }
     });
     return sums;
