@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "book/budget_rules.h"
-#include "book/himoku_view.h"
 #include "store/TallendoSQL.h"
 #include "text/entry_date.h"
 
@@ -124,16 +123,19 @@ BudgetFigures figures_of(const Sources& s, const LineRows& line,
     return f;
 }
 
-// A page's lines in display order: each category, then its subcategories.
-std::vector<LineRows> lines_of_kind(const HimokuView& view, int64_t kind) {
+// A page's lines in display order, each category followed by its
+// subcategories, from the lists the yearly report reads: no cache is built.
+std::vector<LineRows> lines_of_kind(const std::vector<HimokuIdNamae>& rows, int64_t kind) {
     std::vector<LineRows> lines;
-    for (const rcdHimoku& c : view.categories()) {
-        if (c.SyubetuNo != kind) continue;
-        LineRows category{c, view.subcategories_of(c.Hno)};
-        std::vector<LineRows> subcategories;
-        for (const rcdHimoku& sub : category.subcategories) subcategories.push_back({sub, {}});
-        lines.push_back(std::move(category));
-        lines.insert(lines.end(), subcategories.begin(), subcategories.end());
+    size_t category = 0;
+    for (const HimokuIdNamae& r : rows) {
+        const rcdHimoku row{r.Id, kind, r.Namae, 0, r.Ucount, 0, 0};
+        if (is_category(r)) {
+            category = lines.size();
+        } else if (!lines.empty() && is_category(lines[category].row)) {
+            lines[category].subcategories.push_back(row);
+        }
+        lines.push_back({row, {}});
     }
     return lines;
 }
@@ -227,9 +229,9 @@ BudgetTable read_budget_table(TallendoSQL& store, const BudgetPeriod& period, in
     }
     t.dates = {dates_of(t.calendar, t.months.front()).first,
                dates_of(t.calendar, t.months.back()).last};
-    const HimokuView view(store);
-    std::vector<LineRows> lines = lines_of_kind(view, kind_sisyutu);
-    const std::vector<LineRows> income = lines_of_kind(view, kind_syuunyuu);
+    const auto [expense_rows, income_rows] = store.read_himoku_id_namae();
+    std::vector<LineRows> lines = lines_of_kind(expense_rows, kind_sisyutu);
+    const std::vector<LineRows> income = lines_of_kind(income_rows, kind_syuunyuu);
     lines.insert(lines.end(), income.begin(), income.end());
     std::vector<rcdHimoku> rows;
     for (const LineRows& line : lines) rows.push_back(line.row);

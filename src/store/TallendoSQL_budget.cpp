@@ -25,20 +25,22 @@ const char* const kCreateTables =
 // index on (Nen, SyubetuNo, HimokuNo, Tuki, Kingaku), grouped in its order
 // so that SQLite needs no sort: the years are listed so that it seeks each
 // year and kind instead of scanning the years' other kinds, and the months
-// are checked from the index before any row is read. Bound: the first and
-// last year, the first and last calendar month (nen * 100 + tuki), and in
-// the split form the start day: the days before it and from it on are
-// summed apart, Hi read from the row for the period's entries alone.
+// are checked from the index before any row is read, the month number
+// first as it costs less than the sum. Bound: the first and last year, the
+// first and last calendar month (nen * 100 + tuki), the lowest and highest
+// month number, and in the split form the start day: the days before it and
+// from it on are summed apart, Hi read from the row for the period's
+// entries alone. A stored null HimokuNo reads as 0, which names no row.
 #define TALLENDO_PERIOD_SUMS(before, from)                                           \
     "SELECT Nen, Tuki, SyubetuNo, HimokuNo, " before ", " from                       \
     " FROM Items"                                                                    \
     " WHERE Nen IN (WITH RECURSIVE y(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM y" \
     " WHERE n < ?2) SELECT n FROM y) AND SyubetuNo IN (1, 2)"                        \
-    " AND Nen * 100 + Tuki BETWEEN ?3 AND ?4 AND HimokuNo IS NOT NULL"               \
+    " AND Tuki BETWEEN ?5 AND ?6 AND Nen * 100 + Tuki BETWEEN ?3 AND ?4"             \
     " GROUP BY Nen, SyubetuNo, HimokuNo, Tuki"
 const char* const kPeriodSums = TALLENDO_PERIOD_SUMS("sum(Kingaku)", "NULL");
 const char* const kPeriodSumsSplit = TALLENDO_PERIOD_SUMS(
-    "sum(CASE WHEN Hi < ?5 THEN Kingaku END)", "sum(CASE WHEN Hi >= ?5 THEN Kingaku END)");
+    "sum(CASE WHEN Hi < ?7 THEN Kingaku END)", "sum(CASE WHEN Hi >= ?7 THEN Kingaku END)");
 #undef TALLENDO_PERIOD_SUMS
 
 }  // namespace
@@ -107,7 +109,10 @@ std::vector<PeriodSum> TallendoSQL::read_period_sums(int64_t first_month, int64_
         q.bind(2, last_month / 100);
         q.bind(3, first_month);
         q.bind(4, last_month);
-        if (start_day > 1) q.bind(5, start_day);
+        const bool one_year = first_month / 100 == last_month / 100;
+        q.bind(5, one_year ? first_month % 100 : int64_t{1});
+        q.bind(6, one_year ? last_month % 100 : int64_t{12});
+        if (start_day > 1) q.bind(7, start_day);
         while (q.executeStep()) {
             for (int part : {4, 5}) {
                 if (q.getColumn(part).isNull()) continue;
