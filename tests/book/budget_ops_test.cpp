@@ -78,6 +78,10 @@ struct OpCase {
     std::vector<int64_t> months;  // 外食's budget, January to August
 };
 
+void PrintTo(const OpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BudgetOps : public CaseTable<HimokuBookTest, OpCase> {
   protected:
     void SetUp() override { open(kCategoryRows); }
@@ -157,6 +161,10 @@ struct RefusalCase {
     const char* message;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AmountRefusals : public CaseTable<HimokuBookTest, RefusalCase> {
   protected:
     void SetUp() override { open(kCategoryRows); }
@@ -225,6 +233,10 @@ struct CategoryCase {
     std::vector<int64_t> gone;  // rows whose budgets and ticks are gone
 };
 
+void PrintTo(const CategoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CategoryOpsCarryBudgets : public CaseTable<HimokuBookTest, CategoryCase> {
   protected:
     void SetUp() override { open(kCategoryRows); }
@@ -285,6 +297,10 @@ struct CategoryMergeCase {
     const char* name;
     int64_t source, target;
 };
+
+void PrintTo(const CategoryMergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CategoryMergeAddsWhatEachShows : public CaseTable<HimokuBookTest, CategoryMergeCase> {
   protected:

@@ -76,6 +76,10 @@ struct PeriodCase {
     BudgetPeriod period;
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BudgetSums : public CaseTable<BudgetTableTest, PeriodCase> {};
 
 TEST_P(BudgetSums, AreWhatPlainSqlSumsOverThePeriodsDates) {
@@ -189,6 +193,10 @@ struct PaceCase {
     int64_t today;
     std::optional<BudgetPace> pace;
 };
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Pace : public CaseTable<BudgetTableTest, PaceCase> {};
 
