@@ -118,7 +118,7 @@ void copy_previous_month(TallendoSQL& store, BookMonth month) {
 void set_carry(TallendoSQL& store, int64_t himoku_id, BookMonth month, bool carry) {
     TallendoSQL::Action action(store, kBudgetActionLabel);
     const rcdHimoku row = listed_row(store, himoku_id);
-    store.write_budget_carry({row.Id, month.key(), carry});
+    store.write_budget_carry({row.Id, month.key(), carry, row.Namae});
     action.commit();
 }
 

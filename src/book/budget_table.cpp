@@ -32,7 +32,12 @@ StoredBudgets stored_budgets(TallendoSQL& store, const std::vector<rcdHimoku>& h
         if (out.earliest == 0 || b.Month < out.earliest) out.earliest = b.Month;
         out.budgets[b.HimokuId].push_back(std::move(b));
     }
-    for (const rcdBudgetCarry& t : store.read_budget_carries()) out.ticks[t.HimokuId].push_back(t);
+    for (rcdBudgetCarry& t : store.read_budget_carries()) {
+        const auto it = by_id.find(t.HimokuId);
+        if (it != by_id.end() && it->second->Namae == t.Namae) {
+            out.ticks[t.HimokuId].push_back(std::move(t));
+        }
+    }
     return out;
 }
 

@@ -229,8 +229,8 @@ class TallendoSQL {
     void delete_budgets_from(int64_t himoku_id, int64_t first_month);
     // Every budget and carry tick of the rows.
     void delete_budgets_of(const std::vector<int64_t>& himoku_ids);
-    // The row's budgets written under its old name follow it to the new one;
-    // those of another row that once had the Id stay apart.
+    // The row's budgets and ticks written under its old name follow it to the
+    // new one; those of another row that once had the Id stay apart.
     void rename_budgets(int64_t himoku_id, const std::string& old_namae,
                         const std::string& new_namae);
     // The tick from its month on: the row's later ticks go.

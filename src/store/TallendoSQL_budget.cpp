@@ -18,7 +18,8 @@ const char* const kCreateTables =
     " Scope INTEGER NOT NULL, Kingaku INTEGER, Namae TEXT NOT NULL,"
     " PRIMARY KEY (HimokuId, Month, Scope));"
     "CREATE TABLE IF NOT EXISTS BudgetCarry (HimokuId INTEGER NOT NULL,"
-    " Month INTEGER NOT NULL, Carry INTEGER NOT NULL, PRIMARY KEY (HimokuId, Month));"
+    " Month INTEGER NOT NULL, Carry INTEGER NOT NULL, Namae TEXT NOT NULL,"
+    " PRIMARY KEY (HimokuId, Month));"
     "CREATE TABLE IF NOT EXISTS BookSetting (Name TEXT NOT NULL PRIMARY KEY, Value INTEGER);";
 
 // The period's sums per calendar month, kind and subcategory, through the
@@ -80,10 +81,11 @@ std::vector<rcdBudgetCarry> TallendoSQL::read_budget_carries() {
     read_op(kReadError, ErrorText::is_message, [&] {
         if (!has_own_table("BudgetCarry")) return;
         SQLite::Statement q(
-            DBCON, "SELECT HimokuId, Month, Carry FROM BudgetCarry ORDER BY HimokuId, Month");
+            DBCON,
+            "SELECT HimokuId, Month, Carry, Namae FROM BudgetCarry ORDER BY HimokuId, Month");
         while (q.executeStep()) {
             rows.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
-                            q.getColumn(2).getInt64() != 0});
+                            q.getColumn(2).getInt64() != 0, q.getColumn(3).getString()});
         }
     });
     return rows;
@@ -183,11 +185,15 @@ void TallendoSQL::delete_budgets_of(const std::vector<int64_t>& himoku_ids) {
 void TallendoSQL::rename_budgets(int64_t himoku_id, const std::string& old_namae,
                                  const std::string& new_namae) {
     own_write(false, [&] {
-        SQLite::Statement q(DBCON, "UPDATE Budget SET Namae = ? WHERE HimokuId = ? AND Namae = ?");
-        q.bind(1, new_namae);
-        q.bind(2, himoku_id);
-        q.bind(3, old_namae);
-        q.exec();
+        for (const char* sql :
+             {"UPDATE Budget SET Namae = ? WHERE HimokuId = ? AND Namae = ?",
+              "UPDATE BudgetCarry SET Namae = ? WHERE HimokuId = ? AND Namae = ?"}) {
+            SQLite::Statement q(DBCON, sql);
+            q.bind(1, new_namae);
+            q.bind(2, himoku_id);
+            q.bind(3, old_namae);
+            q.exec();
+        }
     });
 }
 
@@ -197,10 +203,11 @@ void TallendoSQL::write_budget_carry(const rcdBudgetCarry& carry) {
         later.bind(1, carry.HimokuId);
         later.bind(2, carry.Month);
         later.exec();
-        SQLite::Statement q(DBCON, "INSERT OR REPLACE INTO BudgetCarry VALUES (?, ?, ?)");
+        SQLite::Statement q(DBCON, "INSERT OR REPLACE INTO BudgetCarry VALUES (?, ?, ?, ?)");
         q.bind(1, carry.HimokuId);
         q.bind(2, carry.Month);
         q.bind(3, carry.Carry ? 1 : 0);
+        q.bind(4, carry.Namae);
         q.exec();
     });
 }

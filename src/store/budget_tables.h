@@ -26,11 +26,13 @@ struct rcdBudget {
     std::string Namae;
 };
 
-// BudgetCarry: the tick "残りを翌月に繰り越す" of a row, from Month on.
+// BudgetCarry: the tick "残りを翌月に繰り越す" of a row, from Month on;
+// Namae as in Budget, so that a reused Id does not inherit the tick.
 struct rcdBudgetCarry {
     int64_t HimokuId = 0;
     int64_t Month = 0;
     bool Carry = false;
+    std::string Namae;
 };
 
 // BookSetting's names.

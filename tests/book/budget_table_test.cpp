@@ -235,6 +235,20 @@ TEST_F(BudgetTableTest, BudgetsOfARowAnotherProgramDeletedOrReusedAreSkippedAndT
     EXPECT_FALSE(t.expense.total.budget);
 }
 
+TEST_F(BudgetTableTest, ATickFollowsItsRowsRenameButNotAnotherRowGivenItsId) {
+    set_budget(store(), 11, {2026, 1}, BudgetScope::from_this_month, "100");
+    set_carry(store(), 11, {2026, 1}, true);
+    rename_subcategory(store(), 11, "外食費");
+    EXPECT_TRUE(
+        line_of(read_budget_table(store(), {{2026, 2}, false}, 20200101).expense, 11).carry);
+    // Another program deletes the row and the book gives its Id out again.
+    book().exec("UPDATE Himoku SET Namae = '旅行' WHERE Id = 11;");
+    set_budget(store(), 11, {2026, 1}, BudgetScope::from_this_month, "100");
+    const BudgetTable t = read_budget_table(store(), {{2026, 2}, false}, 20200101);
+    EXPECT_FALSE(line_of(t.expense, 11).carry);
+    EXPECT_EQ(line_of(t.expense, 11).figures.carried, 0);
+}
+
 TEST(UntouchedBook, StaysByteForByteAfterTheBudgetsAreRead) {
     StoreOnBook s{kCategoryRows};
     s.store.reset();
