@@ -49,6 +49,15 @@ std::string remaining_label(const BudgetFigures& figures) {
     return figures.over ? amount + " 超過" : amount;
 }
 
+BudgetNotice skipped_notice(const std::vector<std::string>& names) {
+    std::string listed;
+    for (const std::string& n : names) listed += (listed.empty() ? "" : "、") + n;
+    return {"使われていない予算",
+            "次の予算は、費目か項目がほかのプログラムで削除または変更されたため、"
+            "使われていません。\n" +
+                listed};
+}
+
 std::string pace_label(const BudgetPace& pace) {
     if (pace.overspent > 0) return "予算を " + grouped_amount(pace.overspent) + " 円超えています";
     return "残り " + std::to_string(pace.days_left) + " 日\u30001日あたり " +

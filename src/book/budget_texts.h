@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "book/budget_table.h"
 
@@ -21,3 +22,11 @@ std::string used_label(const BudgetFigures& figures);
 std::string remaining_label(const BudgetFigures& figures);
 // "残り N 日　1日あたり X 円まで使えます", or "予算を X 円超えています".
 std::string pace_label(const BudgetPace& pace);
+
+// The notice the window gives once for the budgets a read left out
+// (BudgetTable::skipped): a short caption, the names in the message.
+struct BudgetNotice {
+    std::string caption;
+    std::string message;
+};
+BudgetNotice skipped_notice(const std::vector<std::string>& names);

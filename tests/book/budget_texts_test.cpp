@@ -53,4 +53,12 @@ TEST(BudgetTexts, ThePaceLineSharesWhatIsLeftOrSaysTheOverspending) {
     EXPECT_EQ(pace_label({3, 0, 25000}), "予算を 25,000 円超えています");
 }
 
+TEST(BudgetTexts, TheNoticeOfLeftOutBudgetsNamesEachOnce) {
+    const BudgetNotice n = skipped_notice({"外食", "旅行"});
+    EXPECT_EQ(n.caption, "使われていない予算");
+    EXPECT_EQ(n.message,
+              "次の予算は、費目か項目がほかのプログラムで削除または変更されたため、"
+              "使われていません。\n外食、旅行");
+}
+
 }  // namespace
