@@ -1,6 +1,7 @@
 // The five category operations.
 #include <algorithm>
 
+#include "book/budget_ops.h"
 #include "book/himoku_view.h"
 #include "book/names.h"
 #include "store/TallendoSQL.h"
@@ -62,6 +63,8 @@ void delete_category(TallendoSQL& store, int64_t category_id) {
     store.delete_item_where_himokuno(subcategories);
     recompute_every_balance(store);
     store.delete_himoku_where(HimokuWhere::hno(c.Hno));
+    subcategories.push_back(c.Id);
+    drop_budgets(store, subcategories);
     if (!renumbering.empty()) store.update_himoku_hvorder(renumbering);
     action.commit();
 }
@@ -71,8 +74,9 @@ void rename_category(TallendoSQL& store, int64_t category_id, const std::string&
     TallendoSQL::Action action(store, "費目の名称変更");
     // A row another program removed is refused as by the other operations,
     // not renamed by nobody while the window redraws as if it had been.
-    HimokuView(store).category(category_id);
+    const rcdHimoku c = HimokuView(store).category(category_id);
     store.update_himoku_namae(category_id, namae);
+    store.rename_budgets(category_id, c.Namae, namae);
     action.commit();
 }
 
@@ -127,6 +131,8 @@ void merge_category(TallendoSQL& store, int64_t source_id, int64_t target_id) {
             {target.Hno, target.HVorder, top + static_cast<int64_t>(j) + 1, moved[j].Id});
     }
     store.update_himoku_kvorder_set_himoku_hvorder_henkou(quads);
+    merge_category_budgets(store, source, view.subcategories_of(source.Hno), target,
+                           view.subcategories_of(target.Hno));
     store.delete_himoku_where(HimokuWhere::id(source.Id));
     store.update_himoku_ucount({target.Ucount + source.Ucount, target.Id});
     action.commit();

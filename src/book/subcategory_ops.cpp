@@ -1,5 +1,6 @@
 // The five subcategory operations. A category keeps in Ucount the number of
 // its subcategories; the last one goes with its category.
+#include "book/budget_ops.h"
 #include "book/himoku_view.h"
 #include "book/names.h"
 #include "store/TallendoSQL.h"
@@ -12,8 +13,10 @@ void remove_subcategory_row(TallendoSQL& store, const rcdHimoku& category,
                             const rcdHimoku& subcategory, const Renumbering& renumbering) {
     if (category.Ucount == 1) {
         store.delete_himoku_where(HimokuWhere::hno(category.Hno));
+        drop_budgets(store, {category.Id, subcategory.Id});
         return;
     }
+    drop_budgets(store, {subcategory.Id});
     store.delete_himoku_where(HimokuWhere::id(subcategory.Id));
     if (!renumbering.empty()) store.update_koumoku_kvorder(category.Hno, renumbering);
     store.update_himoku_ucount({category.Ucount - 1, category.Id});
@@ -81,8 +84,9 @@ void delete_subcategory(TallendoSQL& store, int64_t subcategory_id) {
 void rename_subcategory(TallendoSQL& store, int64_t subcategory_id, const std::string& namae) {
     check_name_given(namae);
     TallendoSQL::Action action(store, "項目の名称変更");
-    HimokuView(store).subcategory(subcategory_id);  // as for a category
+    const rcdHimoku s = HimokuView(store).subcategory(subcategory_id);  // as for a category
     store.update_himoku_namae(subcategory_id, namae);
+    store.rename_budgets(subcategory_id, s.Namae, namae);
     action.commit();
 }
 
@@ -110,6 +114,7 @@ void merge_subcategory(TallendoSQL& store, int64_t source_id, int64_t target_id)
     // The entries take the target and its kind before the source goes.
     store.update_items_for_koumokutougou(target.Id, target.SyubetuNo, source.Id);
     recompute_every_balance(store);
+    merge_budgets(store, source, target);
     remove_subcategory_row(store, c, source, Renumbering{});
     action.commit();
 }

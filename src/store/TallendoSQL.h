@@ -25,6 +25,7 @@
 #include "store/TallendoCommons.h"
 #include "store/book_files.h"
 #include "store/book_guard.h"
+#include "store/budget_tables.h"
 #include "store/change_session.h"
 #include "store/items_mirror.h"
 #include "store/store_errors.h"
@@ -209,6 +210,33 @@ class TallendoSQL {
     // asset `sisan_no`.
     std::vector<MonthChange> read_month_changes(std::optional<int64_t> sisan_no);
 
+    // --- budgets and the book's month and year, in tables of our own ---
+    // Each read gives nothing on a book that has never had them.
+    std::vector<rcdBudget> read_budgets();
+    std::vector<rcdBudgetCarry> read_budget_carries();
+    std::optional<int64_t> read_book_setting(const char* name);
+    // The sums of kinds 1 and 2 per subcategory over the calendar months
+    // `first_month` to `last_month` (nen * 100 + tuki), each month split at
+    // `start_day` unless it is 1.
+    std::vector<PeriodSum> read_period_sums(int64_t first_month, int64_t last_month,
+                                            int64_t start_day);
+    // Writes, inside the open action or as one of their own. Those that add
+    // rows create the tables first; those that only remove or rename rows
+    // leave a book without the tables as it is.
+    void write_budget(const rcdBudget& budget);  // replaces the row of the same key
+    void delete_budget(int64_t himoku_id, int64_t month, int64_t scope);
+    // The row's budgets of `first_month` and every later month.
+    void delete_budgets_from(int64_t himoku_id, int64_t first_month);
+    // Every budget and carry tick of the rows.
+    void delete_budgets_of(const std::vector<int64_t>& himoku_ids);
+    // The row's budgets and ticks written under its old name follow it to the
+    // new one; those of another row that once had the Id stay apart.
+    void rename_budgets(int64_t himoku_id, const std::string& old_namae,
+                        const std::string& new_namae);
+    // The tick from its month on: the row's later ticks go.
+    void write_budget_carry(const rcdBudgetCarry& carry);
+    void write_book_setting(const char* name, int64_t value);
+
     // Changes whenever ItemsTblValues is replaced or changed, so a window can
     // tell whether the list it drew still stands for what the cache holds.
     uint64_t items_generation() const { return mirror_.generation(); }
@@ -256,6 +284,12 @@ class TallendoSQL {
     template <class Values, class Binder>
     void himoku_write(const std::string& fixed, const std::string& sql, const Values& values,
                       Binder bind);
+
+    bool has_own_table(const char* name);
+    void create_own_tables();
+    // A write to the tables of our own; `creates`: it adds rows, so the
+    // tables are created first if the book has none.
+    void own_write(bool creates, const std::function<void()>& body);
 
     std::vector<int64_t> write_item_rows(const rcdItems& item, NextIds next_id_s,
                                          std::vector<rcdItems>* written);

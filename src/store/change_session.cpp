@@ -8,8 +8,10 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <vector>
 
 #include "store/TallendoCommons.h"
+#include "store/budget_tables.h"
 
 namespace {
 
@@ -40,7 +42,11 @@ int abort_on_conflict(void* context, int /*conflict*/, sqlite3_changeset_iter* /
 
 ChangeSession::ChangeSession(sqlite3* db) {
     check(sqlite3session_create(db, "main", &session_), "sqlite3session_create");
-    for (const char* table : table_name) {
+    // Our own tables by name, whether the book has them yet or not: the
+    // session finds a table when its first change is recorded.
+    std::vector<const char*> tables(table_name.begin(), table_name.end());
+    tables.insert(tables.end(), own_table_name.begin(), own_table_name.end());
+    for (const char* table : tables) {
         const int rc = sqlite3session_attach(session_, table);
         if (rc != SQLITE_OK) {
             sqlite3session_delete(session_);

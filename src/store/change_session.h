@@ -10,7 +10,8 @@ struct sqlite3_session;
 
 class ChangeSession {
   public:
-    // Starts recording the changes made through `db` to the book's four tables.
+    // Starts recording the changes made through `db` to the book's four
+    // tables and to the tables of our own (own_table_name).
     explicit ChangeSession(sqlite3* db);
     ~ChangeSession();
     ChangeSession(const ChangeSession&) = delete;
