@@ -99,12 +99,12 @@ const std::map<Way, const char*> kWayName = {
 // The big statement of an action and the rows it changes.
 struct Action {
     std::string name;
-    std::string big;          // the statement that changes many entries
-    std::string rows;         // every column of the rows it changes (rows way)
-    std::string old_values;   // what the temporary table keeps of them
+    std::string big;                   // the statement that changes many entries
+    std::string rows;                  // every column of the rows it changes (rows way)
+    std::string old_values;            // what the temporary table keeps of them
     std::vector<std::string> columns;  // for an update: the columns it sets
     std::vector<long long> values;
-    std::string rest;         // what follows the balance sums
+    std::string rest;  // what follows the balance sums
 };
 
 long long g_recorded_bytes = 0;
@@ -194,11 +194,11 @@ Figure measure(const fs::path& prepared, const fs::path& work, const Action& a, 
 // The bench's category book: one subcategory of 費目1 gathers the entries of
 // other expense subcategories until it holds about 100,000.
 long long gather(const Db& d) {
-    const long long category = d.integer(
-        "SELECT Id FROM Himoku WHERE Ucount > 0 AND SyubetuNo = 1 AND Namae = '費目1'");
-    const long long sub = d.integer("SELECT Id FROM Himoku WHERE Hno = " +
-                                    std::to_string(category) +
-                                    " AND Ucount = 0 ORDER BY KVorder LIMIT 1");
+    const long long category =
+        d.integer("SELECT Id FROM Himoku WHERE Ucount > 0 AND SyubetuNo = 1 AND Namae = '費目1'");
+    const long long sub =
+        d.integer("SELECT Id FROM Himoku WHERE Hno = " + std::to_string(category) +
+                  " AND Ucount = 0 ORDER BY KVorder LIMIT 1");
     long long n = d.integer("SELECT count(*) FROM Items WHERE HimokuNo = " + std::to_string(sub));
     d.exec("BEGIN");
     for (long long other : d.integers("SELECT Id FROM Himoku WHERE Ucount = 0 AND SyubetuNo = 1 "
@@ -220,14 +220,18 @@ std::vector<Action> actions(const fs::path& prepared) {
     const long long big =
         d.integer("SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 1");
     const std::string b = std::to_string(big);
-    const long long income = d.integer(
-        "SELECT Id FROM Himoku WHERE Ucount = 0 AND SyubetuNo = 2 ORDER BY Id LIMIT 1");
+    const long long income =
+        d.integer("SELECT Id FROM Himoku WHERE Ucount = 0 AND SyubetuNo = 2 ORDER BY Id LIMIT 1");
     const std::string where_asset = " FROM Items WHERE SisanNo = " + b + " OR IdouSisanNo = " + b;
     return {
         Action{"delete the biggest asset (" +
                    std::to_string(d.integer("SELECT count(*)" + where_asset)) + " entries)",
-               "DELETE" + where_asset, "SELECT *" + where_asset, "SELECT *" + where_asset, {},
-               {}, "DELETE FROM Sisan WHERE Id = " + b},
+               "DELETE" + where_asset,
+               "SELECT *" + where_asset,
+               "SELECT *" + where_asset,
+               {},
+               {},
+               "DELETE FROM Sisan WHERE Id = " + b},
         Action{"merge a subcategory of " +
                    std::to_string(d.integer("SELECT count(*) FROM Items WHERE HimokuNo = " + s)) +
                    " entries into income",
@@ -257,16 +261,17 @@ int main(int argc, char** argv) {
     fs::copy_file(fs::path(argv[1]) / "Tallendo.db", prepared,
                   fs::copy_options::overwrite_existing);
     const std::vector<Action> list = actions(prepared);
-    const std::vector<Way> ways = {Way::plain, Way::session, Way::session_streamed,
-                                   Way::temp_table, Way::rows};
+    const std::vector<Way> ways = {Way::plain, Way::session, Way::session_streamed, Way::temp_table,
+                                   Way::rows};
     for (const Action& a : list) {
         std::map<Way, std::vector<Figure>> figures;
         for (int i = 0; i < runs; ++i) {
             for (Way w : ways) figures[w].push_back(measure(prepared, work, a, w));
         }
         std::printf("\n%s, %d runs\n\n", a.name.c_str(), runs);
-        std::printf("| way | median ms | ratio to the statements alone (median of runs) | "
-                    "peak MB above the start | recorded MB |\n|---|---:|---:|---:|---:|\n");
+        std::printf(
+            "| way | median ms | ratio to the statements alone (median of runs) | "
+            "peak MB above the start | recorded MB |\n|---|---:|---:|---:|---:|\n");
         for (Way w : ways) {
             std::vector<double> ms, ratio;
             for (int i = 0; i < runs; ++i) {
@@ -274,10 +279,10 @@ int main(int argc, char** argv) {
                 ratio.push_back(figures[w][static_cast<size_t>(i)].ms /
                                 figures[Way::plain][static_cast<size_t>(i)].ms);
             }
-            std::printf("| %s | %.0f | %.2f (%.2f–%.2f) | %.1f | %.1f |\n", kWayName.at(w), median(ms),
-                        median(ratio), *std::min_element(ratio.begin(), ratio.end()),
-                        *std::max_element(ratio.begin(), ratio.end()),
-                        figures[w].back().peak_mb, figures[w].back().recorded_mb);
+            std::printf("| %s | %.0f | %.2f (%.2f–%.2f) | %.1f | %.1f |\n", kWayName.at(w),
+                        median(ms), median(ratio), *std::min_element(ratio.begin(), ratio.end()),
+                        *std::max_element(ratio.begin(), ratio.end()), figures[w].back().peak_mb,
+                        figures[w].back().recorded_mb);
         }
     }
     fs::remove(prepared);

@@ -31,11 +31,13 @@ class UndoHistory::Recorder : public TallendoSQL::ChangeRecorder {
     UndoHistory& history_;
 };
 
-UndoHistory::UndoHistory(TallendoSQL& store, size_t max_steps, size_t max_bytes)
+UndoHistory::UndoHistory(TallendoSQL& store, size_t max_steps, size_t max_bytes,
+                         size_t memory_bytes)
     : store_(store),
       recorder_(std::make_unique<Recorder>(*this)),
       max_steps_(max_steps),
-      max_bytes_(max_bytes) {
+      max_bytes_(max_bytes),
+      memory_bytes_(memory_bytes) {
     store_.set_change_recorder(recorder_.get());
 }
 
@@ -72,7 +74,7 @@ void UndoHistory::drop_oldest_beyond_limits() {
 void UndoHistory::move_to_file_beyond_memory() {
     for (std::deque<Step>* steps : {&undo_, &redo_}) {
         for (Step& s : *steps) {
-            if (in_memory_ <= kMemoryBytes) return;
+            if (in_memory_ <= memory_bytes_) return;
             const size_t held = s.changes->in_memory();
             if (held == 0) continue;
             try {

@@ -27,7 +27,7 @@ class UndoHistory {
 
     // Starts recording the store's actions; stops when the history goes.
     explicit UndoHistory(TallendoSQL& store, size_t max_steps = kMaxSteps,
-                         size_t max_bytes = kMaxBytes);
+                         size_t max_bytes = kMaxBytes, size_t memory_bytes = kMemoryBytes);
     ~UndoHistory();
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
@@ -71,6 +71,7 @@ class UndoHistory {
     std::unique_ptr<Recorder> recorder_;
     size_t max_steps_;
     size_t max_bytes_;
+    size_t memory_bytes_;
     std::deque<Step> undo_;  // latest at the back
     std::deque<Step> redo_;  // latest undone at the back
     size_t bytes_ = 0;

@@ -294,10 +294,9 @@ void TallendoSQL::update_items_for_koumokutougou(int64_t tougousaki_himokuno,
         q.bind(1, tougousaki_himokuno);
         q.bind(2, tougousaki_syubetuno);
         q.bind(3, tougoumoto_himokuno);
-        const auto recorded =
-            record_items_updated(store_sql::kSelectMergedItems, {tougoumoto_himokuno},
-                                 {"HimokuNo", "SyubetuNo"},
-                                 {tougousaki_himokuno, tougousaki_syubetuno});
+        const auto recorded = record_items_updated(store_sql::kSelectMergedItems,
+                                                   {tougoumoto_himokuno}, {"HimokuNo", "SyubetuNo"},
+                                                   {tougousaki_himokuno, tougousaki_syubetuno});
         q.exec();
         mirror_.stage_unknown_change();
     });

@@ -105,7 +105,6 @@ void put_column(std::string& out, sqlite3_stmt* row, int i) {
     }
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- ChangeSession
@@ -215,8 +214,8 @@ void RowChanges::updated(const std::string& select, const std::vector<long long>
     // Where each named column sits in the table.
     std::vector<int> at;
     for (const std::string& c : columns) {
-        at.push_back(static_cast<int>(std::find(columns_.begin(), columns_.end(), c) -
-                                      columns_.begin()));
+        at.push_back(
+            static_cast<int>(std::find(columns_.begin(), columns_.end(), c) - columns_.begin()));
     }
     Rows rows(db_, select, params);
     bool first = true;
@@ -273,9 +272,8 @@ bool apply(sqlite3* db, const RecordedChanges& changes, Direction direction) {
     bool conflict = false;
     RecordedChanges::Reader reader(changes);
     const int flags = direction == Direction::inverse ? SQLITE_CHANGESETAPPLY_INVERT : 0;
-    const int rc = sqlite3changeset_apply_v2_strm(db, read_in, &reader, nullptr,
-                                                  abort_on_conflict, &conflict, nullptr, nullptr,
-                                                  flags);
+    const int rc = sqlite3changeset_apply_v2_strm(db, read_in, &reader, nullptr, abort_on_conflict,
+                                                  &conflict, nullptr, nullptr, flags);
     if (conflict) return false;
     if (rc != SQLITE_OK) {
         throw SQLite::Exception(std::string("sqlite3changeset_apply: ") + sqlite3_errmsg(db), rc);

@@ -68,7 +68,8 @@ const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR 
 const std::string kSelectRemovedItemsOfHimoku = "SELECT * FROM Items WHERE HimokuNo = ?";
 const std::string kSelectRemovedItemsOfAsset =
     "SELECT * FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
-const std::string kSelectMergedItems = "SELECT Id, HimokuNo, SyubetuNo FROM Items WHERE HimokuNo = ?";
+const std::string kSelectMergedItems =
+    "SELECT Id, HimokuNo, SyubetuNo FROM Items WHERE HimokuNo = ?";
 
 const std::string kSelectEntryKeysOfAsset =
     "SELECT Nen, Tuki, Hi, SyubetuNo, Kingaku, Bikou FROM Items"
