@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -22,6 +23,12 @@ namespace {
 }  // namespace
 
 ChangeFile::ChangeFile() {
+    const char* dir = std::getenv("TMPDIR");
+    // O_TMPFILE: the file never has a name, so no kill can leave it behind.
+    fd_ =
+        open(dir != nullptr && *dir != '\0' ? dir : "/var/tmp", O_TMPFILE | O_RDWR | O_EXCL, 0600);
+    if (fd_ >= 0) return;
+    // A file system without O_TMPFILE: the C library's, named only a moment.
     std::FILE* f = std::tmpfile();
     if (f == nullptr) fail("temporary file for undo");
     fd_ = dup(fileno(f));

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-// A temporary file with no name: std::tmpfile() makes it in the system's
-// temporary folder (TMPDIR, else /tmp), readable by this user only, and
-// removes its name at once, so that nothing of the book's data stays behind
-// when the program ends, even by a kill. Space given back is released to the
-// file system.
+// A temporary file with no name, readable by this user only, in TMPDIR or
+// else /var/tmp: a folder on disk (/tmp may be held in memory), and not the
+// book's folder, which another program or a copy may read. It has no name,
+// so nothing of the book's data stays behind when the program ends, even by
+// a kill. Space given back is released to the file system.
 class ChangeFile {
   public:
     ChangeFile();
