@@ -13,6 +13,7 @@
 #define SQLITE_ENABLE_SESSION 1
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,8 +155,18 @@ void run_way(const Db& d, const Action& a, Way way) {
     if (session != nullptr) sqlite3session_delete(session);
 }
 
+// The processor time this process has used, user and system: on a machine
+// shared with others it varies far less than the time on the clock.
+double cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
 struct Figure {
     double ms = 0;
+    double cpu_ms = 0;
     double peak_mb = 0;  // above the resident memory at the start
     double recorded_mb = 0;
 };
@@ -174,9 +185,11 @@ Figure measure(const fs::path& prepared, const fs::path& work, const Action& a, 
             std::ofstream("/proc/self/clear_refs") << "5";
             const long before = status_kib("VmRSS:");
             const auto t0 = Clock::now();
+            const double cpu0 = cpu_ms();
             run_way(d, a, way);
             d.exec("COMMIT");
             f.ms = ms_since(t0);
+            f.cpu_ms = cpu_ms() - cpu0;
             f.peak_mb = (status_kib("VmHWM:") - before) / 1024.0;
             f.recorded_mb = g_recorded_bytes / 1048576.0;
         }
@@ -245,6 +258,24 @@ std::vector<Action> actions(const fs::path& prepared) {
     };
 }
 
+// A way's medians, and its ratios to the statements alone run by run.
+void print_row(std::map<Way, std::vector<Figure>>& figures, Way w, int runs) {
+    std::vector<double> ms, ratio, cpu, cpu_ratio;
+    for (size_t i = 0; i < static_cast<size_t>(runs); ++i) {
+        const Figure& f = figures[w][i];
+        const Figure& plain = figures[Way::plain][i];
+        ms.push_back(f.ms);
+        ratio.push_back(f.ms / plain.ms);
+        cpu.push_back(f.cpu_ms);
+        cpu_ratio.push_back(f.cpu_ms / plain.cpu_ms);
+    }
+    const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+    const auto [cpu_lo, cpu_hi] = std::minmax_element(cpu_ratio.begin(), cpu_ratio.end());
+    std::printf("| %s | %.0f | %.2f (%.2f–%.2f) | %.0f | %.2f (%.2f–%.2f) | %.1f | %.1f |\n",
+                kWayName.at(w), median(ms), median(ratio), *lo, *hi, median(cpu), median(cpu_ratio),
+                *cpu_lo, *cpu_hi, figures[w].back().peak_mb, figures[w].back().recorded_mb);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,20 +301,9 @@ int main(int argc, char** argv) {
         }
         std::printf("\n%s, %d runs\n\n", a.name.c_str(), runs);
         std::printf(
-            "| way | median ms | ratio to the statements alone (median of runs) | "
-            "peak MB above the start | recorded MB |\n|---|---:|---:|---:|---:|\n");
-        for (Way w : ways) {
-            std::vector<double> ms, ratio;
-            for (int i = 0; i < runs; ++i) {
-                ms.push_back(figures[w][static_cast<size_t>(i)].ms);
-                ratio.push_back(figures[w][static_cast<size_t>(i)].ms /
-                                figures[Way::plain][static_cast<size_t>(i)].ms);
-            }
-            std::printf("| %s | %.0f | %.2f (%.2f–%.2f) | %.1f | %.1f |\n", kWayName.at(w),
-                        median(ms), median(ratio), *std::min_element(ratio.begin(), ratio.end()),
-                        *std::max_element(ratio.begin(), ratio.end()), figures[w].back().peak_mb,
-                        figures[w].back().recorded_mb);
-        }
+            "| way | median ms | ratio (min–max) | median processor ms | ratio (min–max) | "
+            "peak MB above the start | recorded MB |\n|---|---:|---:|---:|---:|---:|---:|\n");
+        for (Way w : ways) print_row(figures, w, runs);
     }
     fs::remove(prepared);
     fs::remove(work);

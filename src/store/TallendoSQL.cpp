@@ -161,13 +161,9 @@ TallendoSQL::Action::Action(TallendoSQL& store, std::string label, Recording rec
 }
 
 void TallendoSQL::Action::commit() {
-    int first = -1;
-    for (int t = 0; t < 4; ++t) {
-        if (store_.touched_in_action_[t]) {
-            first = t;
-            break;
-        }
-    }
+    const auto& touched = store_.touched_in_action_;
+    const auto hit = std::find(touched.begin(), touched.end(), true);
+    const int first = hit == touched.end() ? -1 : static_cast<int>(hit - touched.begin());
     // A transaction that SQLite has ended by itself (after some errors it
     // rolls back on its own) must not be reported as written.
     if (sqlite3_get_autocommit(store_.DBCON.getHandle()) != 0) {
@@ -194,7 +190,6 @@ void TallendoSQL::Action::commit() {
     }
     done_ = true;
     changes_.reset();
-    written_.reset();
     store_.waits_for_action_ = false;
     for (int t = first + 1; t < 4; ++t) {
         if (first >= 0 && store_.touched_in_action_[t]) store_.set_record_max(t);
