@@ -5,9 +5,11 @@
 // session extension with its changeset built in memory (as before); the
 // session with its changeset streamed to a file; the big statement's rows
 // copied to a temporary table; the big statement's rows written as changeset
-// records to a file (what the store does now). Two actions: the deletion of
-// the biggest asset, and the merge of a subcategory gathered to about 100,000
-// entries into income, each with the balance sums that follow it. Each run
+// records to a file (what the store does now), and for the deletion the same
+// records taken from the statement's own RETURNING rows. Two actions: the
+// deletion of the biggest asset, and the merge of a subcategory gathered to
+// about 100,000 entries into income, each with the balance sums that follow
+// it. Each run
 // of each way is a process of its own, so that its peak memory is its own;
 // the ways take turns within each run.
 #define SQLITE_ENABLE_SESSION 1
@@ -88,13 +90,14 @@ void balance_sums(const Db& d, const std::vector<long long>& assets) {
     sqlite3_finalize(st);
 }
 
-enum class Way { plain, session, session_streamed, temp_table, rows };
+enum class Way { plain, session, session_streamed, temp_table, rows, returning };
 const std::map<Way, const char*> kWayName = {
     {Way::plain, "statements alone"},
     {Way::session, "session, changeset in memory (before)"},
     {Way::session_streamed, "session, changeset streamed to a file"},
     {Way::temp_table, "big statement's rows to a temporary table, session for the rest"},
     {Way::rows, "big statement's rows as changeset records to a file, session for the rest"},
+    {Way::returning, "as the last, the rows taken from the DELETE itself (RETURNING *)"},
 };
 
 // The big statement of an action and the rows it changes.
@@ -129,8 +132,15 @@ void run_way(const Db& d, const Action& a, Way way) {
             items.updated(a.rows, {}, a.columns, a.values, out);
         }
     }
-    if (way == Way::temp_table || way == Way::rows) sqlite3session_enable(session, 0);
-    d.exec(a.big);
+    if (way != Way::plain && way != Way::session && way != Way::session_streamed) {
+        sqlite3session_enable(session, 0);
+    }
+    if (way == Way::returning) {
+        // The statement runs as it hands over the rows it removes.
+        RowChanges(d.db, "Items").deleted(a.big + " RETURNING *", {}, out);
+    } else {
+        d.exec(a.big);
+    }
     if (session != nullptr) sqlite3session_enable(session, 1);
     balance_sums(d, d.integers("SELECT Id FROM Sisan"));
     d.exec(a.rest);
