@@ -9,9 +9,8 @@
 // records taken from the statement's own RETURNING rows. Two actions: the
 // deletion of the biggest asset, and the merge of a subcategory gathered to
 // about 100,000 entries into income, each with the balance sums that follow
-// it. Each run
-// of each way is a process of its own, so that its peak memory is its own;
-// the ways take turns within each run.
+// it. Each run of each way is a process of its own, so that its peak memory
+// is its own; the ways take turns within each run.
 #define SQLITE_ENABLE_SESSION 1
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
