@@ -301,9 +301,11 @@ int main(int argc, char** argv) {
     fs::copy_file(fs::path(argv[1]) / "Tallendo.db", prepared,
                   fs::copy_options::overwrite_existing);
     const std::vector<Action> list = actions(prepared);
-    const std::vector<Way> ways = {Way::plain, Way::session, Way::session_streamed, Way::temp_table,
-                                   Way::rows};
     for (const Action& a : list) {
+        std::vector<Way> ways = {Way::plain, Way::session, Way::session_streamed, Way::temp_table,
+                                 Way::rows};
+        // An UPDATE's RETURNING gives the new values, not the old ones.
+        if (a.columns.empty()) ways.push_back(Way::returning);
         std::map<Way, std::vector<Figure>> figures;
         for (int i = 0; i < runs; ++i) {
             for (Way w : ways) figures[w].push_back(measure(prepared, work, a, w));
