@@ -70,6 +70,7 @@ class BenchForm : public TallendoForm {
     using frmMain::tblSisan;
     using frmMain::txtBikou;
     using frmMain::txtKingaku;
+    using TallendoForm::history_;
     using TallendoForm::TallendoForm;
 };
 
@@ -413,6 +414,31 @@ void print_deletion_memory(BenchForm* f, int64_t big) {
         "peak resident memory while the biggest asset is deleted: %.1f MB, from %.1f MB "
         "resident before the deletion (goal < 150 MB: %s)\n",
         delete_mb, before_delete_mb, goal_met(delete_mb));
+}
+
+// Two more of the biggest assets deleted after the first, then all three
+// undone in turn: the history keeps its older steps in a temporary file, so
+// the peak stays near one deletion's.
+void print_three_deletions_memory(BenchForm* f, Plain& plain) {
+    std::vector<int64_t> next;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(plain.db,
+                       "SELECT SisanNo FROM Items GROUP BY SisanNo ORDER BY count(*) DESC LIMIT 2",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) next.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    for (int64_t id : next) delete_asset(*f->tallendosql, id);
+    const double three_mb = peak_rss_kib() / 1024.0;
+    const double after_mb = status_kib("VmRSS:") / 1024.0;
+    int undone = 0;
+    while (undone < 3 && f->history_.can_undo() &&
+           f->history_.undo() == UndoHistory::Outcome::done) {
+        ++undone;
+    }
+    std::printf(
+        "peak resident memory over three big deletions in a row: %.1f MB, %.1f MB resident "
+        "after them (goal < 150 MB: %s); %d undone in turn, peak then %.1f MB\n",
+        three_mb, after_mb, goal_met(three_mb), undone, peak_rss_kib() / 1024.0);
 }
 
 // ---------------------------------------------------------------- the workbook export
@@ -1125,6 +1151,7 @@ int run_memory() {
     print_list_memory(f, big);
     print_export_memory(f, big);
     print_deletion_memory(f, big);
+    print_three_deletions_memory(f, plain);
     close_main_form(f);
     print_category_memory();
     return 0;

@@ -4,8 +4,9 @@
 // it commits (the store records them with SQLite's session extension). An
 // undo applies their inverse, a redo applies them again, each as one action
 // of its own; balances, last-used values, counts and display orders come
-// back with the entries, as they are rows of the book too. The history lives
-// in memory only, for this run.
+// back with the entries, as they are rows of the book too. The history lasts
+// for this run: its latest steps are kept in memory, the older and the big
+// ones in a temporary file that goes when the program ends.
 #pragma once
 
 #include <cstddef>
@@ -14,22 +15,22 @@
 #include <optional>
 #include <string>
 
+class RecordedChanges;
 class TallendoSQL;
 
 class UndoHistory {
   public:
     static constexpr size_t kMaxSteps = 100;
     static constexpr size_t kMaxBytes = size_t{256} << 20;
+    // What the steps may hold in memory in all; beyond it they go to the file.
+    static constexpr size_t kMemoryBytes = size_t{4} << 20;
 
     // Starts recording the store's actions; stops when the history goes.
     explicit UndoHistory(TallendoSQL& store, size_t max_steps = kMaxSteps,
-                         size_t max_bytes = kMaxBytes);
+                         size_t max_bytes = kMaxBytes, size_t memory_bytes = kMemoryBytes);
     ~UndoHistory();
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
-
-    // What the store hands over when an action commits.
-    void committed(const std::string& label, std::string changeset);
 
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }
@@ -47,15 +48,19 @@ class UndoHistory {
     Outcome undo();
     Outcome redo();
 
-    // What the history holds, in bytes of changesets.
+    // What the history holds, in bytes of changesets, in memory and in the file.
     size_t bytes() const { return bytes_; }
 
   private:
     struct Step {
         std::string label;
-        std::string changeset;
+        std::unique_ptr<RecordedChanges> changes;
     };
+    // What the store hands over when an action commits.
+    void committed(const std::string& label, RecordedChanges changes);
     void drop_oldest_beyond_limits();
+    void move_to_file_beyond_memory();
+    void forget(const Step& step);
     void clear(std::deque<Step>& steps);
 
     // Hands the store's committed actions to committed(); it lives in the
@@ -66,9 +71,11 @@ class UndoHistory {
     std::unique_ptr<Recorder> recorder_;
     size_t max_steps_;
     size_t max_bytes_;
+    size_t memory_bytes_;
     std::deque<Step> undo_;  // latest at the back
     std::deque<Step> redo_;  // latest undone at the back
     size_t bytes_ = 0;
+    size_t in_memory_ = 0;  // of bytes_
     // The last action's label when it was too large to keep.
     std::optional<std::string> too_large_;
 };

@@ -144,6 +144,7 @@ TallendoSQL::Action::Action(TallendoSQL& store, std::string label, Recording rec
         mirror_valid_at_begin_ =
             store_.mirror_.sisan() && store_.mirror_.holds(*store_.mirror_.sisan(), version);
         if (store_.recorder_ != nullptr && recording == Recording::on) {
+            written_ = std::make_unique<ChangeWriter>(store_.change_file_);
             changes_ = std::make_unique<ChangeSession>(store_.DBCON.getHandle());
         }
     } catch (...) {
@@ -160,13 +161,9 @@ TallendoSQL::Action::Action(TallendoSQL& store, std::string label, Recording rec
 }
 
 void TallendoSQL::Action::commit() {
-    int first = -1;
-    for (int t = 0; t < 4; ++t) {
-        if (store_.touched_in_action_[t]) {
-            first = t;
-            break;
-        }
-    }
+    const auto& touched = store_.touched_in_action_;
+    const auto hit = std::find(touched.begin(), touched.end(), true);
+    const int first = hit == touched.end() ? -1 : static_cast<int>(hit - touched.begin());
     // A transaction that SQLite has ended by itself (after some errors it
     // rolls back on its own) must not be reported as written.
     if (sqlite3_get_autocommit(store_.DBCON.getHandle()) != 0) {
@@ -174,9 +171,12 @@ void TallendoSQL::Action::commit() {
                            std::string("comitエラー") + table_name[items_tbl_idx] + kMaxIdCaption);
     }
     // Taken before the commit, handed on only once it is durable.
-    std::string changeset;
+    RecordedChanges changeset;
     try {
-        if (changes_) changeset = changes_->changeset();
+        if (changes_) {
+            changes_->write_changeset(*written_);
+            changeset = written_->finish();
+        }
     } catch (const SQLite::Exception& e) {
         store_.fail(e, "変更の記録でエラーが発生しました。", ErrorText::is_caption);
     }
@@ -292,11 +292,12 @@ void TallendoSQL::reread_caches_after_rollback() {
     read_from_himoku();
 }
 
-bool TallendoSQL::apply_recorded_changes(const std::string& changeset) {
+bool TallendoSQL::apply_recorded_changes(const RecordedChanges& changes,
+                                         change_session::Direction direction) {
     Action action(*this, {}, Action::Recording::off);
     bool applied = false;
     write_op("変更を元に戻す処理でエラーが発生しました。", ErrorText::is_caption, -1, [&] {
-        applied = change_session::apply(DBCON.getHandle(), changeset);
+        applied = change_session::apply(DBCON.getHandle(), changes, direction);
         // Any row of any table may have changed: count them all again, and
         // let the listed entries be read anew.
         touched_in_action_.fill(true);
@@ -307,6 +308,32 @@ bool TallendoSQL::apply_recorded_changes(const std::string& changeset) {
     read_from_sisan();
     read_from_himoku();
     return true;
+}
+
+std::optional<RowChanges> TallendoSQL::item_changes() {
+    if (open_action_ == nullptr || !open_action_->changes_ || !open_action_->changes_->empty()) {
+        return std::nullopt;
+    }
+    RowChanges items(DBCON.getHandle(), table_name[items_tbl_idx]);
+    if (!items.usable() || items.key() != "Id") return std::nullopt;
+    return items;
+}
+
+std::unique_ptr<ChangeSession::Paused> TallendoSQL::record_items_deleted(
+    const std::string& select, const std::vector<long long>& params) {
+    std::optional<RowChanges> items = item_changes();
+    if (!items) return nullptr;
+    items->deleted(select, params, *open_action_->written_);
+    return std::make_unique<ChangeSession::Paused>(*open_action_->changes_);
+}
+
+std::unique_ptr<ChangeSession::Paused> TallendoSQL::record_items_updated(
+    const std::string& select, const std::vector<long long>& params,
+    const std::vector<std::string>& columns, const std::vector<long long>& values) {
+    std::optional<RowChanges> items = item_changes();
+    if (!items) return nullptr;
+    items->updated(select, params, columns, values, *open_action_->written_);
+    return std::make_unique<ChangeSession::Paused>(*open_action_->changes_);
 }
 
 // ---------------------------------------------------------------- assets

@@ -68,6 +68,8 @@ class TallendoSQL {
       private:
         TallendoSQL& store_;
         std::string label_;
+        friend class TallendoSQL;
+        std::unique_ptr<ChangeWriter> written_;  // what the action changed, as a changeset
         std::unique_ptr<ChangeSession> changes_;
         bool mirror_valid_at_begin_ = false;
         bool done_ = false;
@@ -77,16 +79,20 @@ class TallendoSQL {
     class ChangeRecorder {
       public:
         virtual ~ChangeRecorder() = default;
-        virtual void committed(const std::string& label, std::string changeset) = 0;
+        virtual void committed(const std::string& label, RecordedChanges changes) = 0;
     };
     void set_change_recorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+    // The temporary file that big actions write their changes to, made when
+    // first needed; the undo history keeps its older steps there too.
+    std::shared_ptr<ChangeFile>& change_file() { return change_file_; }
 
     // Applies recorded changes (an undo's inverse, or a redo) as one action
     // of its own, not recorded, then counts and reads the caches again as
     // after another program's write. False, with nothing applied, when the
     // rows are no longer as the changes expect. ActionRefused when the book
     // is held by another program.
-    bool apply_recorded_changes(const std::string& changeset);
+    bool apply_recorded_changes(const RecordedChanges& changes,
+                                change_session::Direction direction);
 
     // How long a read, or a whole action, waits for another program's lock
     // before it is refused. An action waits that long at most in all, however
@@ -305,6 +311,17 @@ class TallendoSQL {
     int wait_for_lock(int count);
     void recount_all();
     void reread_caches_after_rollback();
+    // Before a statement that changes many entries: when the open action
+    // records and its session has seen nothing yet, the rows `select` reads
+    // are written to the action's changes now, and the session is paused
+    // until the returned guard goes. Otherwise (nullptr) the session records
+    // them as it does any change.
+    std::unique_ptr<ChangeSession::Paused> record_items_deleted(
+        const std::string& select, const std::vector<long long>& params);
+    std::unique_ptr<ChangeSession::Paused> record_items_updated(
+        const std::string& select, const std::vector<long long>& params,
+        const std::vector<std::string>& columns, const std::vector<long long>& values);
+    std::optional<RowChanges> item_changes();
 
     StoreUi& ui_;
     BookLock lock_;  // before DBCON: released after the connection is closed
@@ -312,6 +329,7 @@ class TallendoSQL {
     ItemsMirror mirror_{items_values_};
 
     ChangeRecorder* recorder_ = nullptr;
+    std::shared_ptr<ChangeFile> change_file_;
     Action* open_action_ = nullptr;
     std::array<bool, 4> touched_in_action_{};
     bool caches_read_in_action_ = false;

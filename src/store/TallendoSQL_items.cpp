@@ -275,6 +275,8 @@ void TallendoSQL::delete_item_where_himokuno(const std::vector<int64_t>& himoku_
              [&] {
                  SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfHimoku);
                  for (int64_t no : himoku_nos) {
+                     const auto recorded =
+                         record_items_deleted(store_sql::kSelectRemovedItemsOfHimoku, {no});
                      q.reset();
                      q.bind(1, no);
                      q.exec();
@@ -292,6 +294,9 @@ void TallendoSQL::update_items_for_koumokutougou(int64_t tougousaki_himokuno,
         q.bind(1, tougousaki_himokuno);
         q.bind(2, tougousaki_syubetuno);
         q.bind(3, tougoumoto_himokuno);
+        const auto recorded = record_items_updated(store_sql::kSelectMergedItems,
+                                                   {tougoumoto_himokuno}, {"HimokuNo", "SyubetuNo"},
+                                                   {tougousaki_himokuno, tougousaki_syubetuno});
         q.exec();
         mirror_.stage_unknown_change();
     });

@@ -52,6 +52,8 @@ void TallendoSQL::delete_sisan(int64_t sisan_no) {
                  SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfAsset);
                  q.bind(1, sisan_no);
                  q.bind(2, sisan_no);
+                 const auto recorded = record_items_deleted(store_sql::kSelectRemovedItemsOfAsset,
+                                                            {sisan_no, sisan_no});
                  q.exec();
                  mirror_.stage_unknown_change();
              });
