@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sql.h"
 #include "bench_timing.h"
 #include "book/budget_ops.h"
 #include "book/budget_table.h"
@@ -33,22 +34,6 @@ namespace fs = std::filesystem;
 struct NoQuestions : StoreUi {
     bool ask_yes_no(const std::string&, const std::string&) override { return true; }
 };
-
-int64_t step_all(sqlite3* db, const std::string& sql, const std::vector<int64_t>& binds) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    for (size_t i = 0; i < binds.size(); ++i) {
-        sqlite3_bind_int64(st, static_cast<int>(i) + 1, binds[i]);
-    }
-    int64_t acc = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
-            acc += sqlite3_column_int64(st, c);
-        }
-    }
-    sqlite3_finalize(st);
-    return acc;
-}
 
 // The plain statements: the period's sums per subcategory, as anyone would
 // write them with the book's indexes, and the budgets read.

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_sql.h"
 #include "bench_timing.h"
 #include "book/chart_sheets.h"
 #include "store/TallendoSQL.h"
@@ -51,22 +52,6 @@ class BenchChart : public TallendofrmReportChart {
     using TallendofrmReportChart::rbb_chart_kind;
     using TallendofrmReportChart::TallendofrmReportChart;
 };
-
-// Steps a statement with an optional bound value, touching every column.
-int64_t step_all(sqlite3* db, const std::string& sql, std::vector<int64_t> binds = {}) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    for (size_t i = 0; i < binds.size(); ++i) {
-        sqlite3_bind_int64(st, static_cast<int>(i) + 1, binds[i]);
-    }
-    int64_t acc = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
-            acc += sqlite3_column_int64(st, c);
-    }
-    sqlite3_finalize(st);
-    return acc;
-}
 
 struct Figure {
     Figure(std::string n, std::string b) : name(std::move(n)), bound_name(std::move(b)) {}
