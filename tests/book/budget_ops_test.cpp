@@ -353,18 +353,11 @@ TEST_P(BudgetWriteKilled, LeavesTheBookAsBeforeOrAsAfter) {
     if (*GetParam().trigger != '\0') s.book.exec(GetParam().trigger);
     const std::string before = budget_rows(s.book);
     const std::string book_path = s.book.db_path();
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        install_kill_now();
+    ASSERT_TRUE(run_in_killed_child([&] {
         FakeStoreUi ui;
         TallendoSQL store(ui, book_path);
         set_budget(store, 11, {2026, 2}, BudgetScope::from_this_month, "900");
-        raise(SIGKILL);  // after the commit
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }));
     FakeStoreUi ui;
     TallendoSQL reopened(ui, book_path);
     if (GetParam().written) {

@@ -371,20 +371,13 @@ TEST_P(ImportKilled, LeavesTheBookAsBeforeOrWithAllTheRows) {
     s.book.exec(GetParam().trigger);
     const std::string before = dump_rows(s.book);
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        install_kill_now();
+    ASSERT_TRUE(run_in_killed_child([&] {
         FakeStoreUi ui;
         TallendoSQL store(ui, book_path);
         ImportSession session(
             store, read_statement_file(import_fixture("card_statement_utf8_bom.csv")), 7, folder);
         session.import_ticked();
-        raise(SIGKILL);  // after the commit
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }));
 
     FakeStoreUi ui;
     TallendoSQL reopened(ui, book_path);  // finishes or undoes what the child began

@@ -104,18 +104,11 @@ TEST_P(ActionKilled, AKillLeavesTheBookAsBeforeOrAsAfter) {
     s.book.exec(GetParam().trigger);
     const std::string before = dump_rows(s.book);
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        install_kill_now();
+    ASSERT_TRUE(run_in_killed_child([&] {
         FakeStoreUi ui;
         TallendoSQL store(ui, book_path);
         record_expense(store, 500);
-        raise(SIGKILL);  // after the commit
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }));
 
     // Opening the book again finishes or undoes what the killed one began.
     FakeStoreUi ui;

@@ -5,6 +5,9 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kill_switch {
 
@@ -22,4 +25,25 @@ inline int register_kill_now(sqlite3* db, char**, const sqlite3_api_routines*) {
 // Gives every connection the child opens from now on the function kill_now().
 inline void install_kill_now() {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(kill_switch::register_kill_now));
+}
+
+// Runs `action` in a child process that has kill_now(), then kills the child
+// if the action returned (a trigger calling kill_now() may end it sooner).
+// True when the child ended by SIGKILL; false when it threw or exited.
+template <class Action>
+bool run_in_killed_child(Action action) {
+    const pid_t child = fork();
+    if (child == -1) return false;
+    if (child == 0) {
+        install_kill_now();
+        try {
+            action();
+        } catch (...) {
+            _exit(1);  // never back into the test runner's own loop
+        }
+        raise(SIGKILL);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
 }
