@@ -59,6 +59,8 @@ TallendofrmBudget::TallendofrmBudget(wxWindow* parent, BookWindowHost& host)
         list->SetBarSource([this, list](long row) { return bar_of(page_of(list), row); });
         list->SetCellAttrSource(
             [this, list](long row, long column) { return cell_attr(page_of(list), row, column); });
+        // GTK's list takes its colours per row: an overspent row is red as a whole.
+        list->SetAttrSource([this, list](long row) { return row_attr(page_of(list), row); });
     }
     const int64_t today = today_number();
     period_.month = book_month_of(read_book_calendar(pobj->book()), today);
@@ -103,6 +105,14 @@ wxItemAttr* TallendofrmBudget::cell_attr(const BudgetPage& page, long row, long 
     if (f == nullptr) return nullptr;
     if (column == kRemainingColumn && f->over) return &red_;
     if (column == kBudgetColumn && f->derived) return &grey_;
+    if (static_cast<size_t>(row) == page.lines.size()) return &total_;
+    return nullptr;
+}
+
+wxItemAttr* TallendofrmBudget::row_attr(const BudgetPage& page, long row) {
+    const BudgetFigures* f = figures_of(page, row);
+    if (f == nullptr) return nullptr;
+    if (f->over) return &red_;
     if (static_cast<size_t>(row) == page.lines.size()) return &total_;
     return nullptr;
 }

@@ -46,7 +46,9 @@ class TallendofrmBudget : public SecondaryWindow<frmBudget> {
     const BudgetPage& page_of(const BudgetList* list) const;
     wxString cell_text(const BudgetPage& page, long row, long column) const;
     int bar_of(const BudgetPage& page, long row) const;
+    // Where the list takes colours per cell: the grey derived budget, the red remainder.
     wxItemAttr* cell_attr(const BudgetPage& page, long row, long column);
+    wxItemAttr* row_attr(const BudgetPage& page, long row);
 
     BudgetPeriod period_;
     BudgetTable table_;
