@@ -284,6 +284,21 @@ print(ws._charts[0].tagname, len(ws._charts[0].series))
     EXPECT_EQ(out, "住居 80000 70000 10000\nbarChart 2\n");
 }
 
+TEST_F(BudgetWindowTest, ABudgetWhoseRowAnotherProgramRenamedIsToldOnce) {
+    open_budgets();
+    set_row(kGaisyoku, "5000");
+    // Another program gives Id 11 to another subcategory while the window is open.
+    rows.book().exec("UPDATE Himoku SET Namae = '弁当' WHERE Id = 11");
+    wxTEST_DIALOG(click(w().btn_next),
+                  ExpectBox::notice("次の予算は、費目か項目がほかのプログラムで削除または変更された"
+                                    "ため、使われていません。\n外食",
+                                    "使われていない予算", __FILE__, __LINE__));
+    EXPECT_EQ(cell(w().ltbl_expense, kGaisyoku, 1), "");
+    // Told once while the window is open: no box comes again.
+    click(w().btn_previous);
+    EXPECT_EQ(cell(w().ltbl_expense, kGaisyoku, 0), "\u3000\u3000弁当");
+}
+
 struct RefusalCase {
     const char* amount;
     Notice notice;
