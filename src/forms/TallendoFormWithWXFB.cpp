@@ -176,6 +176,8 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     mnuReport->AppendSeparator();
     mnuReportBalance = mnuReport->Append(wxID_ANY, u8("収支の年度レポート"));
     mnuReport->AppendSeparator();
+    mnuReportBudget = mnuReport->Append(wxID_ANY, u8("予算..."));
+    mnuReport->AppendSeparator();
     mnuReportChart = mnuReport->Append(wxID_ANY, u8("グラフ"));
     m_menubar1->Append(mnuReport, u8("レポート"));
     mnu_help = new wxMenu();
@@ -207,6 +209,7 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Bind(wxEVT_MENU, &frmMain::mnuHimokuSetOnMenuSelection, this, mnuHimokuSet->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportSisanOnMenuSelection, this, mnuReportSisan->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportBalanceOnMenuSelection, this, mnuReportBalance->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuReportBudgetOnMenuSelection, this, mnuReportBudget->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportChartOnMenuSelection, this, mnuReportChart->GetId());
     Bind(wxEVT_MENU, &frmMain::mnu_aboutOnMenuSelection, this, mnu_about->GetId());
 }

@@ -65,6 +65,7 @@ class frmMain : public wxFrame {
     wxMenu* mnuReport;
     wxMenuItem* mnuReportSisan;
     wxMenuItem* mnuReportBalance;
+    wxMenuItem* mnuReportBudget;
     wxMenuItem* mnuReportChart;
     wxMenu* mnu_help;
     wxMenuItem* mnu_about;
@@ -84,6 +85,7 @@ class frmMain : public wxFrame {
     virtual void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportSisanOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuReportBudgetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportChartOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnu_aboutOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
 };

@@ -22,6 +22,7 @@
 #include "ui_support/resource_path.h"
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
+#include "windows/tallendo_frm_budget.h"
 #include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_import.h"
 #include "windows/tallendo_frm_reportbalance.h"
@@ -455,6 +456,10 @@ void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {
 
 void TallendoForm::mnuReportBalanceOnMenuSelection(wxCommandEvent& /*event*/) {
     open_secondary_window<TallendofrmReportBalance>(*this, *this);
+}
+
+void TallendoForm::mnuReportBudgetOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary_window<TallendofrmBudget>(*this, *this);
 }
 
 void TallendoForm::mnuReportChartOnMenuSelection(wxCommandEvent& /*event*/) {

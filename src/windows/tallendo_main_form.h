@@ -85,6 +85,7 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) override;
+    void mnuReportBudgetOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportChartOnMenuSelection(wxCommandEvent& event) override;
     void mnu_aboutOnMenuSelection(wxCommandEvent& event) override;
 

@@ -43,6 +43,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::mnuImport;
     using TallendoForm::mnuRedo;
     using TallendoForm::mnuReportBalance;
+    using TallendoForm::mnuReportBudget;
     using TallendoForm::mnuReportChart;
     using TallendoForm::mnuReportSisan;
     using TallendoForm::mnuSearch;

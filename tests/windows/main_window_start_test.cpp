@@ -174,18 +174,21 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_EQ(u8s(f.mnuHimokuSet->GetItemLabelText()), "費目項目の設定");
     EXPECT_EQ(u8s(f.mnuReportSisan->GetItemLabelText()), "資産のレポート");
     EXPECT_EQ(u8s(f.mnuReportBalance->GetItemLabelText()), "収支の年度レポート");
+    EXPECT_EQ(u8s(f.mnuReportBudget->GetItemLabelText()), "予算...");
     EXPECT_EQ(u8s(f.mnuReportChart->GetItemLabelText()), "グラフ");
     EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
-    // A separator between each two items of 設定 and レポート; the chart
-    // comes after the two reports.
+    // A separator between each two items of 設定 and レポート; the budgets
+    // and then the chart come after the two reports.
     for (const char* menu : {"設定", "レポート"}) {
         const wxMenuItemList& items =
             bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menu)))->GetMenuItems();
-        ASSERT_EQ(items.size(), menu == std::string("設定") ? 3u : 5u);
+        ASSERT_EQ(items.size(), menu == std::string("設定") ? 3u : 7u);
         for (size_t i = 1; i < items.size(); i += 2) EXPECT_TRUE(items[i]->IsSeparator());
     }
-    EXPECT_EQ(bar->GetMenu(bar->FindMenu(wxString::FromUTF8("レポート")))->GetMenuItems().back(),
-              f.mnuReportChart);
+    const wxMenuItemList& reports =
+        bar->GetMenu(bar->FindMenu(wxString::FromUTF8("レポート")))->GetMenuItems();
+    EXPECT_EQ(reports[4], f.mnuReportBudget);
+    EXPECT_EQ(reports.back(), f.mnuReportChart);
 
     EXPECT_EQ(u8s(f.rbtnDtype->GetLabel()), "データの");
     EXPECT_EQ(u8s(f.rbtnBtype->GetLabel()), "資産の処理");

@@ -1,0 +1,192 @@
+#include "forms/budget_form.h"
+
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+#include "text/kinds.h"
+
+namespace {
+
+wxString u8(const char* text) {
+    return wxString::FromUTF8(text);
+}
+
+wxStaticText* label(wxWindow* parent, const char* text) {
+    return new wxStaticText(parent, wxID_ANY, u8(text));
+}
+
+const wxSize kBarSize(72, 12);
+
+// A bar filled `fill` of its width (0 to 1), red when the budget is exceeded.
+wxBitmap bar_bitmap(double fill, bool over) {
+    wxBitmap bitmap(kBarSize);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(160, 160, 160)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 1, kBarSize.x, kBarSize.y - 2);
+    const int width = static_cast<int>((kBarSize.x - 2) * fill);
+    if (width > 0) {
+        const wxColour colour = over ? wxColour(200, 40, 40) : wxColour(70, 130, 200);
+        dc.SetPen(wxPen(colour));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawRectangle(1, 2, width, kBarSize.y - 4);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+}  // namespace
+
+int BudgetList::bar_image(long percent, bool over) {
+    if (over) return kBarSteps + 1;
+    return static_cast<int>(std::clamp<long>(percent, 0, 100) * kBarSteps / 100);
+}
+
+BudgetList::BudgetList(wxWindow* parent, wxWindowID id)
+    : VirtualReportList(parent, id, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VRULES),
+      bars_(kBarSize.x, kBarSize.y, false, kBarSteps + 2) {
+    for (int step = 0; step <= kBarSteps; ++step) {
+        bars_.Add(bar_bitmap(static_cast<double>(step) / kBarSteps, false));
+    }
+    bars_.Add(bar_bitmap(1.0, true));
+    SetImageList(&bars_, wxIMAGE_LIST_SMALL);
+}
+
+int BudgetList::OnGetItemImage(long /*item*/) const {
+    return -1;
+}
+
+int BudgetList::OnGetItemColumnImage(long item, long column) const {
+    if (column != kShareColumn || !bar_source_) return -1;
+    return bar_source_(item);
+}
+
+wxItemAttr* BudgetList::OnGetItemColumnAttr(long item, long column) const {
+    if (cell_attr_source_) return cell_attr_source_(item, column);
+    return OnGetItemAttr(item);
+}
+
+frmBudget::frmBudget(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    auto* panel = new wxPanel(this);
+    const auto centred = wxALIGN_CENTER_VERTICAL;
+
+    auto* period = new wxBoxSizer(wxHORIZONTAL);
+    btn_previous =
+        new wxButton(panel, wxID_ANY, u8("◀"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    period->Add(btn_previous, 0, centred);
+    lbl_period = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                  wxSize(150, -1), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    wxFont big = lbl_period->GetFont();
+    big.SetPointSize(big.GetPointSize() + 3);
+    big.MakeBold();
+    lbl_period->SetFont(big);
+    period->Add(lbl_period, 0, centred | wxLEFT | wxRIGHT, 8);
+    btn_next =
+        new wxButton(panel, wxID_ANY, u8("▶"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    period->Add(btn_next, 0, centred);
+    btn_this_month = new wxButton(panel, wxID_ANY, u8("今月"));
+    period->Add(btn_this_month, 0, centred | wxLEFT, 10);
+    lbl_dates = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    period->Add(lbl_dates, 0, centred | wxLEFT, 15);
+    period->AddStretchSpacer();
+    rbt_month = new wxRadioButton(panel, wxID_ANY, u8("月間"), wxDefaultPosition, wxDefaultSize,
+                                  wxRB_GROUP);
+    period->Add(rbt_month, 0, centred | wxRIGHT, 10);
+    rbt_year = new wxRadioButton(panel, wxID_ANY, u8("年間"));
+    period->Add(rbt_year, 0, centred);
+
+    nb_pages = new wxNotebook(panel, wxID_ANY);
+    ltbl_expense = new BudgetList(nb_pages, wxID_ANY);
+    ltbl_income = new BudgetList(nb_pages, wxID_ANY);
+    nb_pages->AddPage(ltbl_expense, u8(kind_list_name(kind_sisyutu)), true);
+    nb_pages->AddPage(ltbl_income, u8(kind_list_name(kind_syuunyuu)));
+    nb_pages->SetMinSize(wxSize(600, 260));
+
+    lbl_pace = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    wxFont pace_font = lbl_pace->GetFont();
+    pace_font.SetPointSize(pace_font.GetPointSize() + 1);
+    lbl_pace->SetFont(pace_font);
+
+    auto* edit = new wxBoxSizer(wxHORIZONTAL);
+    edit->Add(label(panel, "予算"), 0, centred | wxRIGHT, 5);
+    txt_amount = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(140, -1),
+                                wxTE_RIGHT);
+    edit->Add(txt_amount, 0, centred);
+    edit->Add(label(panel, "円"), 0, centred | wxLEFT | wxRIGHT, 5);
+    rbt_from_this_month = new wxRadioButton(panel, wxID_ANY, u8("この月から毎月"),
+                                            wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    edit->Add(rbt_from_this_month, 0, centred | wxLEFT, 10);
+    rbt_this_month_only = new wxRadioButton(panel, wxID_ANY, u8("この月だけ"));
+    edit->Add(rbt_this_month_only, 0, centred | wxLEFT, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    btn_set = new wxButton(panel, wxID_ANY, u8("予算を設定する"));
+    buttons->Add(btn_set, 0, centred);
+    btn_remove = new wxButton(panel, wxID_ANY, u8("予算を消す"));
+    buttons->Add(btn_remove, 0, centred | wxLEFT, 8);
+    btn_copy_previous = new wxButton(panel, wxID_ANY, u8("前の月と同じにする"));
+    buttons->Add(btn_copy_previous, 0, centred | wxLEFT, 20);
+    chk_carry = new wxCheckBox(panel, wxID_ANY, u8("残りを翌月に繰り越す"));
+    buttons->Add(chk_carry, 0, centred | wxLEFT, 20);
+
+    auto* settings = new wxBoxSizer(wxHORIZONTAL);
+    settings->Add(label(panel, "月の開始日"), 0, centred | wxRIGHT, 5);
+    spn_start_day = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_ARROW_KEYS, 1, 28, 1);
+    settings->Add(spn_start_day, 0, centred);
+    settings->Add(label(panel, "日"), 0, centred | wxLEFT, 5);
+    settings->Add(label(panel, "年の始まり"), 0, centred | wxLEFT | wxRIGHT, 5);
+    const wxString year_starts[] = {u8("1月"), u8("4月")};
+    cho_year_start =
+        new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, year_starts);
+    cho_year_start->SetSelection(0);
+    settings->Add(cho_year_start, 0, centred);
+    settings->AddStretchSpacer();
+    settings->Add(label(panel, "シート名"), 0, centred | wxRIGHT, 5);
+    txt_sheet_name =
+        new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(180, -1));
+    txt_sheet_name->SetHint(u8("空欄なら期間の予算"));
+    settings->Add(txt_sheet_name, 0, centred);
+    btn_export = new wxButton(panel, wxID_ANY, u8("ブックに書き出す"));
+    settings->Add(btn_export, 0, centred | wxLEFT, 5);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(period, 0, wxEXPAND | wxALL, 10);
+    column->Add(nb_pages, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    column->Add(lbl_pace, 0, wxEXPAND | wxALL, 10);
+    column->Add(edit, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    column->Add(buttons, 0, wxEXPAND | wxALL, 10);
+    column->Add(settings, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    panel->SetSizer(column);
+
+    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(panel, 1, wxEXPAND);
+    SetSizer(frame_sizer);
+    Layout();
+    SetMinClientSize(frame_sizer->GetMinSize());
+    CentreOnScreen(wxBOTH);
+
+    btn_previous->Bind(wxEVT_BUTTON, &frmBudget::btn_previousOnButtonClick, this);
+    btn_next->Bind(wxEVT_BUTTON, &frmBudget::btn_nextOnButtonClick, this);
+    btn_this_month->Bind(wxEVT_BUTTON, &frmBudget::btn_this_monthOnButtonClick, this);
+    rbt_month->Bind(wxEVT_RADIOBUTTON, &frmBudget::rbt_spanOnRadioButton, this);
+    rbt_year->Bind(wxEVT_RADIOBUTTON, &frmBudget::rbt_spanOnRadioButton, this);
+    nb_pages->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &frmBudget::nb_pagesOnPageChanged, this);
+    for (BudgetList* list : {ltbl_expense, ltbl_income}) {
+        list->Bind(wxEVT_LIST_ITEM_SELECTED, &frmBudget::ltblOnListItemSelected, this);
+    }
+    btn_set->Bind(wxEVT_BUTTON, &frmBudget::btn_setOnButtonClick, this);
+    btn_remove->Bind(wxEVT_BUTTON, &frmBudget::btn_removeOnButtonClick, this);
+    btn_copy_previous->Bind(wxEVT_BUTTON, &frmBudget::btn_copy_previousOnButtonClick, this);
+    chk_carry->Bind(wxEVT_CHECKBOX, &frmBudget::chk_carryOnCheckBox, this);
+    spn_start_day->Bind(wxEVT_SPINCTRL, &frmBudget::spn_start_dayOnSpinCtrl, this);
+    cho_year_start->Bind(wxEVT_CHOICE, &frmBudget::cho_year_startOnChoice, this);
+    btn_export->Bind(wxEVT_BUTTON, &frmBudget::btn_exportOnButtonClick, this);
+}
