@@ -98,6 +98,44 @@ EntryWrite expense() {
     return w;
 }
 
+// A new expense's time, `runs` times after one warm-up.
+std::vector<double> time_new_expense(TallendoSQL& store, int runs) {
+    std::vector<double> out;
+    for (int i = 0; i <= runs; ++i) {
+        const auto t0 = Clock::now();
+        write_entry(store, expense());
+        if (i > 0) out.push_back(ms_since(t0));
+    }
+    return out;
+}
+
+struct Case {
+    const char* name;
+    int64_t start_day;
+    bool carry, year;
+};
+
+// The budget table of one case beside its plain statements, in the same runs.
+Figure measure_case(TallendoSQL& store, sqlite3* db, const Case& c, BookMonth month, int runs) {
+    set_start_day(store, c.start_day);
+    if (c.carry) set_every_budget(store, shifted(month, -12), true);
+    Figure f{c.name, {}, {}};
+    const BookCalendar calendar{c.start_day, 1};
+    const BookMonth first = c.carry ? shifted(month, -12) : c.year ? BookMonth{2025, 1} : month;
+    const BookMonth last = c.year ? BookMonth{2025, 12} : month;
+    for (int i = 0; i <= runs; ++i) {
+        const auto t0 = Clock::now();
+        const BudgetTable t = read_budget_table(store, {month, c.year}, 20250615);
+        const double m = ms_since(t0);
+        const double b = bound(db, calendar, first, last);
+        if (i > 0) f.measured.push_back(m), f.bound.push_back(b);
+        if (i == 0)
+            std::printf("%s: expense total %lld\n", c.name,
+                        static_cast<long long>(t.expense.total.actual));
+    }
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,48 +147,18 @@ int main(int argc, char** argv) {
     const int runs = argc >= 4 && std::strcmp(argv[2], "--runs") == 0 ? std::atoi(argv[3]) : 7;
     NoQuestions ui;
     TallendoSQL store(ui, db_path.string());
-    std::vector<double> plain_entry, budgeted_entry;
-    for (int i = 0; i <= runs; ++i) {
-        const auto t0 = Clock::now();
-        write_entry(store, expense());
-        if (i > 0) plain_entry.push_back(ms_since(t0));
-    }
+    const std::vector<double> plain_entry = time_new_expense(store, runs);
     const BookMonth month{2025, 6};
     set_every_budget(store, shifted(month, -12), false);
-    for (int i = 0; i <= runs; ++i) {
-        const auto t0 = Clock::now();
-        write_entry(store, expense());
-        if (i > 0) budgeted_entry.push_back(ms_since(t0));
-    }
+    const std::vector<double> budgeted_entry = time_new_expense(store, runs);
     sqlite3* db = nullptr;
     sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    struct Case {
-        const char* name;
-        int64_t start_day;
-        bool carry, year;
-    };
     std::vector<Figure> figures;
     for (const Case& c : {Case{"month, start day 1", 1, false, false},
                           Case{"month, start day 25", 25, false, false},
                           Case{"budget year, start day 25", 25, false, true},
                           Case{"month, start day 25, carry-over of 12 months", 25, true, false}}) {
-        set_start_day(store, c.start_day);
-        if (c.carry) set_every_budget(store, shifted(month, -12), true);
-        Figure f{c.name, {}, {}};
-        const BookCalendar calendar{c.start_day, 1};
-        const BookMonth first = c.carry ? shifted(month, -12) : c.year ? BookMonth{2025, 1} : month;
-        const BookMonth last = c.year ? BookMonth{2025, 12} : month;
-        for (int i = 0; i <= runs; ++i) {
-            const auto t0 = Clock::now();
-            const BudgetTable t = read_budget_table(store, {month, c.year}, 20250615);
-            const double m = ms_since(t0);
-            const double b = bound(db, calendar, first, last);
-            if (i > 0) f.measured.push_back(m), f.bound.push_back(b);
-            if (i == 0)
-                std::printf("%s: expense total %lld\n", c.name,
-                            static_cast<long long>(t.expense.total.actual));
-        }
-        figures.push_back(std::move(f));
+        figures.push_back(measure_case(store, db, c, month, runs));
     }
     print(figures);
     std::printf("\nnew expense: %.2f ms without budgets, %.2f ms with a budget on every row\n",

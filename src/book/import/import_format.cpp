@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <variant>
 
 #include "book/import/statement_values.h"
 #include "book/import/width_fold.h"
@@ -343,31 +344,36 @@ ImportFormat guess_format(std::string_view bytes) {
     return guess_layout(bytes, f);
 }
 
-std::optional<std::string> format_problem(const ImportFormat& f, const StatementTable& t) {
-    if (f.header_record != kNoHeader &&
-        static_cast<size_t>(f.header_record) >= t.csv.record_count()) {
-        return "見出しの行に選んだ行がファイルにありません。";
-    }
+namespace {
+
+// The columns the format gives a role, in role order; a refusal when a
+// needed one is missing.
+std::variant<std::vector<int>, std::string> columns_in_use(const ImportFormat& f) {
     const ColumnRoles& c = f.columns;
-    if (c.date == kNoColumn) return "日付の列を選んでください。";
+    if (c.date == kNoColumn) return std::string("日付の列を選んでください。");
     std::vector<int> used = {c.date};
     if (f.layout == AmountLayout::withdrawal_deposit) {
         if (c.withdrawal == kNoColumn && c.deposit == kNoColumn) {
-            return "お引出しかお預入れの列を選んでください。";
+            return std::string("お引出しかお預入れの列を選んでください。");
         }
         used.push_back(c.withdrawal);
         used.push_back(c.deposit);
     } else {
-        if (c.amount == kNoColumn) return "金額の列を選んでください。";
+        if (c.amount == kNoColumn) return std::string("金額の列を選んでください。");
         used.push_back(c.amount);
     }
     used.push_back(c.note);
     used.push_back(c.note_fallback);
     used.push_back(c.counted);
+    return used;
+}
+
+// Each column named once, and within the file's width.
+std::optional<std::string> columns_problem(const std::vector<int>& used, size_t width) {
     std::vector<int> named;
     for (int col : used) {
         if (col == kNoColumn) continue;
-        if (col < 0 || static_cast<size_t>(col) >= t.width) {
+        if (col < 0 || static_cast<size_t>(col) >= width) {
             return "選んだ列がファイルにありません。";
         }
         if (std::find(named.begin(), named.end(), col) != named.end()) {
@@ -375,6 +381,19 @@ std::optional<std::string> format_problem(const ImportFormat& f, const Statement
         }
         named.push_back(col);
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> format_problem(const ImportFormat& f, const StatementTable& t) {
+    if (f.header_record != kNoHeader &&
+        static_cast<size_t>(f.header_record) >= t.csv.record_count()) {
+        return "見出しの行に選んだ行がファイルにありません。";
+    }
+    const auto used = columns_in_use(f);
+    if (const auto* refusal = std::get_if<std::string>(&used)) return *refusal;
+    if (auto problem = columns_problem(std::get<std::vector<int>>(used), t.width)) return problem;
     bool rows = false;
     for (size_t r = static_cast<size_t>(f.header_record + 1); r < t.csv.record_count() && !rows;
          ++r) {

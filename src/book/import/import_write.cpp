@@ -138,6 +138,34 @@ std::string ImportResult::summary() const {
     return text;
 }
 
+namespace {
+
+// Counts a row that was not written, with the reason the summary gives.
+void count_skipped(const PreviewRow& row, ImportResult& result) {
+    switch (row.state) {
+        case RowState::written:
+            return;
+        case RowState::unreadable:
+            ++result.unreadable;
+            result.skipped.push_back({row.line, row.reason});
+            return;
+        case RowState::duplicate:
+            ++result.duplicates;
+            result.skipped.push_back({row.line, "重複と思われる行です。" + row.reason});
+            return;
+        case RowState::not_counted:
+            ++result.not_counted;
+            result.skipped.push_back({row.line, "集計しない行です。" + row.reason});
+            return;
+        case RowState::to_import:
+            ++result.unticked;
+            result.skipped.push_back({row.line, "チェックが外されていました。"});
+            return;
+    }
+}
+
+}  // namespace
+
 ImportResult write_import(TallendoSQL& store, int64_t sisan_id, std::vector<PreviewRow>& rows) {
     const std::vector<PreviewRow*> ordered = rows_to_write(rows);
     if (!ordered.empty()) {
@@ -158,28 +186,7 @@ ImportResult write_import(TallendoSQL& store, int64_t sisan_id, std::vector<Prev
         row->state = RowState::written;
         row->ticked = false;
     }
-    for (const PreviewRow& row : rows) {
-        switch (row.state) {
-            case RowState::written:
-                continue;
-            case RowState::unreadable:
-                ++result.unreadable;
-                result.skipped.push_back({row.line, row.reason});
-                break;
-            case RowState::duplicate:
-                ++result.duplicates;
-                result.skipped.push_back({row.line, "重複と思われる行です。" + row.reason});
-                break;
-            case RowState::not_counted:
-                ++result.not_counted;
-                result.skipped.push_back({row.line, "集計しない行です。" + row.reason});
-                break;
-            case RowState::to_import:
-                ++result.unticked;
-                result.skipped.push_back({row.line, "チェックが外されていました。"});
-                break;
-        }
-    }
+    for (const PreviewRow& row : rows) count_skipped(row, result);
     return result;
 }
 
