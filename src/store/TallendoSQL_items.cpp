@@ -275,8 +275,9 @@ void TallendoSQL::delete_item_where_himokuno(const std::vector<int64_t>& himoku_
              [&] {
                  SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfHimoku);
                  for (int64_t no : himoku_nos) {
-                     const auto recorded =
-                         record_items_deleted(store_sql::kSelectRemovedItemsOfHimoku, {no});
+                     if (delete_items_recorded(store_sql::kDeleteItemsOfHimokuReturning, {no})) {
+                         continue;
+                     }
                      q.reset();
                      q.bind(1, no);
                      q.exec();
