@@ -329,6 +329,14 @@ bool TallendoSQL::delete_items_recorded(const std::string& statement,
     return true;
 }
 
+std::unique_ptr<ChangeSession::Paused> TallendoSQL::record_items_deleted(
+    const std::string& select, const std::vector<long long>& params) {
+    std::optional<RowChanges> items = item_changes();
+    if (!items) return nullptr;
+    items->deleted(select, params, *open_action_->written_);
+    return std::make_unique<ChangeSession::Paused>(*open_action_->changes_);
+}
+
 std::unique_ptr<ChangeSession::Paused> TallendoSQL::record_items_updated(
     const std::string& select, const std::vector<long long>& params,
     const std::vector<std::string>& columns, const std::vector<long long>& values) {

@@ -312,14 +312,17 @@ class TallendoSQL {
     void recount_all();
     void reread_caches_after_rollback();
     // Statements that change many entries, when the open action records and
-    // its session has seen nothing yet. A deletion (`statement` a DELETE of
-    // entries RETURNING every column) is run here, its rows written to the
-    // action's changes as it removes them, the session paused meanwhile;
-    // false, with nothing run, when the session is to record it instead.
+    // its session has seen nothing yet. A deletion whose rows are cheaper to
+    // take from it (`statement` a DELETE of entries RETURNING every column)
+    // is run here, its rows written to the action's changes as it removes
+    // them, the session paused meanwhile; false, with nothing run, when the
+    // session is to record it instead.
     bool delete_items_recorded(const std::string& statement, const std::vector<long long>& params);
-    // Before an update: the rows `select` reads are written to the action's
+    // Before the others: the rows `select` reads are written to the action's
     // changes now, and the session is paused until the returned guard goes.
     // Otherwise (nullptr) the session records them as it does any change.
+    std::unique_ptr<ChangeSession::Paused> record_items_deleted(
+        const std::string& select, const std::vector<long long>& params);
     std::unique_ptr<ChangeSession::Paused> record_items_updated(
         const std::string& select, const std::vector<long long>& params,
         const std::vector<std::string>& columns, const std::vector<long long>& values);

@@ -6,9 +6,10 @@
 // until the action commits. A statement that changes a great many rows at
 // once (the entries of a deleted asset or category, a merge) is recorded
 // instead from its rows, written straight to the action's changeset with the
-// session paused for that statement: a deletion's rows as the DELETE hands
-// them over (RETURNING), so that they are read once; a merge's read just
-// before it runs, since an UPDATE hands over only the new values.
+// session paused for that statement: an asset's deleted entries as the
+// DELETE hands them over (RETURNING), so that they are read once; the others
+// read just before the statement runs (an UPDATE hands over only the new
+// values, and a category's DELETE through its index costs more so).
 #pragma once
 
 #include <string>

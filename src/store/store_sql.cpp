@@ -65,7 +65,7 @@ const std::string kDeleteItemsOfHimoku = "DELETE FROM Items WHERE HimokuNo = ?";
 const std::string kSelectCounterpartAssets =
     "SELECT DISTINCT SisanNo FROM Items WHERE IdouSisanNo = ?";
 const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
-const std::string kDeleteItemsOfHimokuReturning = kDeleteItemsOfHimoku + " RETURNING *";
+const std::string kSelectRemovedItemsOfHimoku = "SELECT * FROM Items WHERE HimokuNo = ?";
 const std::string kDeleteItemsOfAssetReturning = kDeleteItemsOfAsset + " RETURNING *";
 const std::string kSelectMergedItems =
     "SELECT Id, HimokuNo, SyubetuNo FROM Items WHERE HimokuNo = ?";

@@ -28,9 +28,9 @@ extern const std::string kSelectHimoku;
 extern const std::string kSelectLastItem;  // bound: Id
 extern const std::string kInsertLastItem;
 extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
-// The two statements above, handing over every column of each row they
-// remove, for undo. Bound as they are.
-extern const std::string kDeleteItemsOfHimokuReturning;
+// What the statements above remove, every column, for undo: read before the
+// first, handed over by the second (RETURNING). Bound as they are.
+extern const std::string kSelectRemovedItemsOfHimoku;
 extern const std::string kDeleteItemsOfAssetReturning;
 // A subcategory's entries moved to another: what they hold before, for undo.
 extern const std::string kSelectMergedItems;  // bound: the source HimokuNo
