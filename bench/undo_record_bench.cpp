@@ -1,4 +1,4 @@
-// undo_record_bench BOOKDIR [--runs N]
+// undo_record_bench BOOKDIR [--runs N] [--chosen]
 //
 // The ways of recording a big action's changes for undo, side by side, on
 // copies of the bench's book, without a display: the statements alone; the
@@ -6,11 +6,14 @@
 // session with its changeset streamed to a file; the big statement's rows
 // copied to a temporary table; the big statement's rows written as changeset
 // records to a file (what the store does now), and for the deletion the same
-// records taken from the statement's own RETURNING rows. Two actions: the
-// deletion of the biggest asset, and the merge of a subcategory gathered to
-// about 100,000 entries into income, each with the balance sums that follow
-// it. Each run of each way is a process of its own, so that its peak memory
-// is its own; the ways take turns within each run.
+// records taken from the statement's own RETURNING rows (what the store
+// does now for an asset's deletion). Three actions: the deletion of the biggest
+// asset, the deletion of a subcategory gathered to about 100,000 entries (a
+// category's deletion, most of whose entries it holds), and the merge of that
+// subcategory into income, each with the balance sums that follow it. Each
+// run of each way is a process of its own, so that its peak memory is its
+// own; the ways take turns within each run. With --chosen only the
+// statements alone and the two ways of writing changeset records run.
 #define SQLITE_ENABLE_SESSION 1
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
@@ -95,7 +98,9 @@ const std::map<Way, const char*> kWayName = {
     {Way::session, "session, changeset in memory (before)"},
     {Way::session_streamed, "session, changeset streamed to a file"},
     {Way::temp_table, "big statement's rows to a temporary table, session for the rest"},
-    {Way::rows, "big statement's rows as changeset records to a file, session for the rest"},
+    {Way::rows,
+     "big statement's rows read before it, as changeset records to a file, session "
+     "for the rest"},
     {Way::returning, "as the last, the rows taken from the DELETE itself (RETURNING *)"},
 };
 
@@ -245,6 +250,7 @@ std::vector<Action> actions(const fs::path& prepared) {
     const long long income =
         d.integer("SELECT Id FROM Himoku WHERE Ucount = 0 AND SyubetuNo = 2 ORDER BY Id LIMIT 1");
     const std::string where_asset = " FROM Items WHERE SisanNo = " + b + " OR IdouSisanNo = " + b;
+    const std::string where_sub = " FROM Items WHERE HimokuNo = " + s;
     return {
         Action{"delete the biggest asset (" +
                    std::to_string(d.integer("SELECT count(*)" + where_asset)) + " entries)",
@@ -254,6 +260,14 @@ std::vector<Action> actions(const fs::path& prepared) {
                {},
                {},
                "DELETE FROM Sisan WHERE Id = " + b},
+        Action{"delete a subcategory of " +
+                   std::to_string(d.integer("SELECT count(*)" + where_sub)) + " entries",
+               "DELETE" + where_sub,
+               "SELECT *" + where_sub,
+               "SELECT *" + where_sub,
+               {},
+               {},
+               "DELETE FROM Himoku WHERE Id = " + s},
         Action{"merge a subcategory of " +
                    std::to_string(d.integer("SELECT count(*) FROM Items WHERE HimokuNo = " + s)) +
                    " entries into income",
@@ -289,12 +303,14 @@ void print_row(std::map<Way, std::vector<Figure>>& figures, Way w, int runs) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: undo_record_bench BOOKDIR [--runs N]\n");
+        std::fprintf(stderr, "usage: undo_record_bench BOOKDIR [--runs N] [--chosen]\n");
         return 2;
     }
     int runs = 5;
-    for (int i = 2; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
+    bool chosen = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--chosen") == 0) chosen = true;
     }
     const fs::path prepared = fs::temp_directory_path() / "tallendo-record-bench-source.db";
     const fs::path work = fs::temp_directory_path() / "tallendo-record-bench.db";
@@ -302,8 +318,10 @@ int main(int argc, char** argv) {
                   fs::copy_options::overwrite_existing);
     const std::vector<Action> list = actions(prepared);
     for (const Action& a : list) {
-        std::vector<Way> ways = {Way::plain, Way::session, Way::session_streamed, Way::temp_table,
-                                 Way::rows};
+        std::vector<Way> ways = {Way::plain, Way::rows};
+        if (!chosen) {
+            ways.insert(ways.begin() + 1, {Way::session, Way::session_streamed, Way::temp_table});
+        }
         // An UPDATE's RETURNING gives the new values, not the old ones.
         if (a.columns.empty()) ways.push_back(Way::returning);
         std::map<Way, std::vector<Figure>> figures;

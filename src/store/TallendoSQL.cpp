@@ -319,6 +319,16 @@ std::optional<RowChanges> TallendoSQL::item_changes() {
     return items;
 }
 
+bool TallendoSQL::delete_items_recorded(const std::string& statement,
+                                        const std::vector<long long>& params) {
+    std::optional<RowChanges> items = item_changes();
+    if (!items) return false;
+    // Paused before the DELETE runs: it removes its rows on its first step.
+    ChangeSession::Paused paused(*open_action_->changes_);
+    items->deleted(statement, params, *open_action_->written_);
+    return true;
+}
+
 std::unique_ptr<ChangeSession::Paused> TallendoSQL::record_items_deleted(
     const std::string& select, const std::vector<long long>& params) {
     std::optional<RowChanges> items = item_changes();

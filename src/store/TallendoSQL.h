@@ -311,11 +311,16 @@ class TallendoSQL {
     int wait_for_lock(int count);
     void recount_all();
     void reread_caches_after_rollback();
-    // Before a statement that changes many entries: when the open action
-    // records and its session has seen nothing yet, the rows `select` reads
-    // are written to the action's changes now, and the session is paused
-    // until the returned guard goes. Otherwise (nullptr) the session records
-    // them as it does any change.
+    // Statements that change many entries, when the open action records and
+    // its session has seen nothing yet. A deletion whose rows are cheaper to
+    // take from it (`statement` a DELETE of entries RETURNING every column)
+    // is run here, its rows written to the action's changes as it removes
+    // them, the session paused meanwhile; false, with nothing run, when the
+    // session is to record it instead.
+    bool delete_items_recorded(const std::string& statement, const std::vector<long long>& params);
+    // Before the others: the rows `select` reads are written to the action's
+    // changes now, and the session is paused until the returned guard goes.
+    // Otherwise (nullptr) the session records them as it does any change.
     std::unique_ptr<ChangeSession::Paused> record_items_deleted(
         const std::string& select, const std::vector<long long>& params);
     std::unique_ptr<ChangeSession::Paused> record_items_updated(

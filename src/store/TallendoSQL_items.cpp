@@ -275,6 +275,9 @@ void TallendoSQL::delete_item_where_himokuno(const std::vector<int64_t>& himoku_
              [&] {
                  SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfHimoku);
                  for (int64_t no : himoku_nos) {
+                     // Read before rather than RETURNING: through the index on
+                     // HimokuNo, the DELETE handing its rows over cost more
+                     // than reading them twice (bench/RESULTS.md).
                      const auto recorded =
                          record_items_deleted(store_sql::kSelectRemovedItemsOfHimoku, {no});
                      q.reset();

@@ -49,12 +49,13 @@ void TallendoSQL::delete_sisan(int64_t sisan_no) {
             });
     write_op("資産の収支レコード削除ができませんでした。処理を中止します。", ErrorText::is_caption,
              items_tbl_idx, [&] {
-                 SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfAsset);
-                 q.bind(1, sisan_no);
-                 q.bind(2, sisan_no);
-                 const auto recorded = record_items_deleted(store_sql::kSelectRemovedItemsOfAsset,
-                                                            {sisan_no, sisan_no});
-                 q.exec();
+                 if (!delete_items_recorded(store_sql::kDeleteItemsOfAssetReturning,
+                                            {sisan_no, sisan_no})) {
+                     SQLite::Statement q(DBCON, store_sql::kDeleteItemsOfAsset);
+                     q.bind(1, sisan_no);
+                     q.bind(2, sisan_no);
+                     q.exec();
+                 }
                  mirror_.stage_unknown_change();
              });
     for (int64_t sisan : counterparts) {

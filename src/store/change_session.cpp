@@ -200,11 +200,11 @@ class RowChanges::Rows {
     sqlite3_stmt* statement_ = nullptr;
 };
 
-void RowChanges::deleted(const std::string& select, const std::vector<long long>& params,
+void RowChanges::deleted(const std::string& rows, const std::vector<long long>& params,
                          ChangeWriter& out) {
-    Rows rows(db_, select, params);
+    Rows read(db_, rows, params);
     bool first = true;
-    while (sqlite3_stmt* row = rows.next()) {
+    while (sqlite3_stmt* row = read.next()) {
         if (first) header(out);
         first = false;
         record_.clear();

@@ -5,8 +5,11 @@
 // The session keeps the old values of every row it sees changed in memory
 // until the action commits. A statement that changes a great many rows at
 // once (the entries of a deleted asset or category, a merge) is recorded
-// instead from its rows, read just before it runs and written straight to the
-// action's changeset, with the session paused for that statement.
+// instead from its rows, written straight to the action's changeset with the
+// session paused for that statement: an asset's deleted entries as the
+// DELETE hands them over (RETURNING), so that they are read once; the others
+// read just before the statement runs (an UPDATE hands over only the new
+// values, and a category's DELETE through its index costs more so).
 #pragma once
 
 #include <string>
@@ -62,10 +65,11 @@ class RowChanges {
     bool usable() const { return key_ >= 0; }
     const std::string& key() const { return columns_[static_cast<size_t>(key_)]; }
 
-    // Each row that `select` (every column of the table, in order; its
-    // parameters bound to `params`) reads, as deleted.
-    void deleted(const std::string& select, const std::vector<long long>& params,
-                 ChangeWriter& out);
+    // Each row that `rows` (every column of the table, in order; its
+    // parameters bound to `params`) hands over, as deleted: a SELECT run
+    // before the deletion, or the DELETE itself with RETURNING *, whose
+    // values are the removed rows' as stored.
+    void deleted(const std::string& rows, const std::vector<long long>& params, ChangeWriter& out);
     // Each row that `select` reads (the key, then the current values of
     // `columns`) as updated to `values`. A column whose value stays is left
     // out of the record, as the session leaves it out.

@@ -66,8 +66,7 @@ const std::string kSelectCounterpartAssets =
     "SELECT DISTINCT SisanNo FROM Items WHERE IdouSisanNo = ?";
 const std::string kDeleteItemsOfAsset = "DELETE FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
 const std::string kSelectRemovedItemsOfHimoku = "SELECT * FROM Items WHERE HimokuNo = ?";
-const std::string kSelectRemovedItemsOfAsset =
-    "SELECT * FROM Items WHERE SisanNo = ? OR IdouSisanNo = ?";
+const std::string kDeleteItemsOfAssetReturning = kDeleteItemsOfAsset + " RETURNING *";
 const std::string kSelectMergedItems =
     "SELECT Id, HimokuNo, SyubetuNo FROM Items WHERE HimokuNo = ?";
 

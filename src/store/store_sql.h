@@ -28,9 +28,10 @@ extern const std::string kSelectHimoku;
 extern const std::string kSelectLastItem;  // bound: Id
 extern const std::string kInsertLastItem;
 extern const std::string kDeleteItemsOfHimoku;  // bound: HimokuNo
-// What the two statements above remove, every column, for undo.
-extern const std::string kSelectRemovedItemsOfHimoku;  // bound: HimokuNo
-extern const std::string kSelectRemovedItemsOfAsset;   // bound: as kDeleteItemsOfAsset
+// What the statements above remove, every column, for undo: read before the
+// first, handed over by the second (RETURNING). Bound as they are.
+extern const std::string kSelectRemovedItemsOfHimoku;
+extern const std::string kDeleteItemsOfAssetReturning;
 // A subcategory's entries moved to another: what they hold before, for undo.
 extern const std::string kSelectMergedItems;  // bound: the source HimokuNo
 // The assets holding the other halves of an asset's transfers. Bound: the asset.
