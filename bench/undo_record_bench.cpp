@@ -117,14 +117,8 @@ struct Action {
 
 long long g_recorded_bytes = 0;
 
-void run_way(const Db& d, const Action& a, Way way) {
-    sqlite3_session* session = nullptr;
-    std::shared_ptr<ChangeFile> file;
-    ChangeWriter out(file);
-    if (way != Way::plain) {
-        sqlite3session_create(d.db, "main", &session);
-        for (const char* t : table_name) sqlite3session_attach(session, t);
-    }
+// The old rows recorded before the big statement, by the ways that do so.
+void record_before(const Db& d, const Action& a, Way way, ChangeWriter& out) {
     if (way == Way::temp_table) {
         d.exec("CREATE TEMP TABLE undo_rows AS " + a.old_values + " LIMIT 0");
         d.exec("INSERT INTO temp.undo_rows " + a.old_values);
@@ -136,6 +130,39 @@ void run_way(const Db& d, const Action& a, Way way) {
             items.updated(a.rows, {}, a.columns, a.values, out);
         }
     }
+}
+
+// What the session recorded, kept as the action's commit would keep it.
+void finish_session(sqlite3_session* session, Way way, ChangeWriter& out) {
+    if (way == Way::session) {
+        int n = 0;
+        void* p = nullptr;
+        sqlite3session_changeset(session, &n, &p);
+        std::string copy(static_cast<const char*>(p), static_cast<size_t>(n));
+        sqlite3_free(p);
+        g_recorded_bytes = static_cast<long long>(copy.size());
+        return;
+    }
+    sqlite3session_changeset_strm(
+        session,
+        [](void* o, const void* data, int n) {
+            static_cast<ChangeWriter*>(o)->write(static_cast<const char*>(data),
+                                                 static_cast<size_t>(n));
+            return SQLITE_OK;
+        },
+        &out);
+    g_recorded_bytes = static_cast<long long>(out.finish().size());
+}
+
+void run_way(const Db& d, const Action& a, Way way) {
+    sqlite3_session* session = nullptr;
+    std::shared_ptr<ChangeFile> file;
+    ChangeWriter out(file);
+    if (way != Way::plain) {
+        sqlite3session_create(d.db, "main", &session);
+        for (const char* t : table_name) sqlite3session_attach(session, t);
+    }
+    record_before(d, a, way, out);
     if (way != Way::plain && way != Way::session && way != Way::session_streamed) {
         sqlite3session_enable(session, 0);
     }
@@ -148,25 +175,10 @@ void run_way(const Db& d, const Action& a, Way way) {
     if (session != nullptr) sqlite3session_enable(session, 1);
     balance_sums(d, d.integers("SELECT Id FROM Sisan"));
     d.exec(a.rest);
-    if (way == Way::session) {
-        int n = 0;
-        void* p = nullptr;
-        sqlite3session_changeset(session, &n, &p);
-        std::string copy(static_cast<const char*>(p), static_cast<size_t>(n));
-        sqlite3_free(p);
-        g_recorded_bytes = static_cast<long long>(copy.size());
-    } else if (session != nullptr) {
-        sqlite3session_changeset_strm(
-            session,
-            [](void* o, const void* data, int n) {
-                static_cast<ChangeWriter*>(o)->write(static_cast<const char*>(data),
-                                                     static_cast<size_t>(n));
-                return SQLITE_OK;
-            },
-            &out);
-        g_recorded_bytes = static_cast<long long>(out.finish().size());
+    if (session != nullptr) {
+        finish_session(session, way, out);
+        sqlite3session_delete(session);
     }
-    if (session != nullptr) sqlite3session_delete(session);
 }
 
 // The processor time this process has used, user and system: on a machine
