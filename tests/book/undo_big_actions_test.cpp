@@ -1,6 +1,7 @@
 // Undo of the actions that change tens of thousands of entries: their
-// entries are recorded from the rows before the statement runs, and their
-// changes kept in the history's temporary file. Each is undone and redone
+// entries are recorded from the rows themselves (as the asset's DELETE
+// returns them, or read just before the statement), and their changes kept
+// in the history's temporary file. Each is undone and redone
 // exactly, every value with the type it was stored as, one after another,
 // whether the history keeps its steps in memory or moves them all to the file.
 #include <gtest/gtest.h>
