@@ -1,6 +1,7 @@
 #include "book/asset_ops.h"
 
 #include "book/names.h"
+#include "book/schedule_ops.h"
 #include "store/TallendoSQL.h"
 
 int64_t create_asset(TallendoSQL& store, const std::string& namae, int64_t syoki_kingaku) {
@@ -23,5 +24,6 @@ void update_asset(TallendoSQL& store, int64_t sisan_id, const std::string& namae
 void delete_asset(TallendoSQL& store, int64_t sisan_id) {
     TallendoSQL::Action action(store, "資産の削除");
     store.delete_sisan(sisan_id);
+    pause_schedules_of_asset(store, sisan_id);
     action.commit();
 }

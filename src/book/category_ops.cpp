@@ -4,6 +4,7 @@
 #include "book/budget_ops.h"
 #include "book/himoku_view.h"
 #include "book/names.h"
+#include "book/schedule_ops.h"
 #include "store/TallendoSQL.h"
 
 namespace {
@@ -63,6 +64,7 @@ void delete_category(TallendoSQL& store, int64_t category_id) {
     store.delete_item_where_himokuno(subcategories);
     recompute_every_balance(store);
     store.delete_himoku_where(HimokuWhere::hno(c.Hno));
+    pause_schedules_of_subcategories(store, subcategories);
     subcategories.push_back(c.Id);
     drop_budgets(store, subcategories);
     if (!renumbering.empty()) store.update_himoku_hvorder(renumbering);

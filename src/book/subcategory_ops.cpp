@@ -3,6 +3,7 @@
 #include "book/budget_ops.h"
 #include "book/himoku_view.h"
 #include "book/names.h"
+#include "book/schedule_ops.h"
 #include "store/TallendoSQL.h"
 
 namespace {
@@ -14,9 +15,11 @@ void remove_subcategory_row(TallendoSQL& store, const rcdHimoku& category,
     if (category.Ucount == 1) {
         store.delete_himoku_where(HimokuWhere::hno(category.Hno));
         drop_budgets(store, {category.Id, subcategory.Id});
+        pause_schedules_of_subcategories(store, {subcategory.Id});
         return;
     }
     drop_budgets(store, {subcategory.Id});
+    pause_schedules_of_subcategories(store, {subcategory.Id});
     store.delete_himoku_where(HimokuWhere::id(subcategory.Id));
     if (!renumbering.empty()) store.update_koumoku_kvorder(category.Hno, renumbering);
     store.update_himoku_ucount({category.Ucount - 1, category.Id});
@@ -115,6 +118,7 @@ void merge_subcategory(TallendoSQL& store, int64_t source_id, int64_t target_id)
     store.update_items_for_koumokutougou(target.Id, target.SyubetuNo, source.Id);
     recompute_every_balance(store);
     merge_budgets(store, source, target);
+    move_schedules_to_subcategory(store, source.Id, target.Id, target.SyubetuNo);
     remove_subcategory_row(store, c, source, Renumbering{});
     action.commit();
 }

@@ -28,6 +28,8 @@
 #include "store/budget_tables.h"
 #include "store/change_session.h"
 #include "store/items_mirror.h"
+#include "store/own_tables.h"
+#include "store/schedule_tables.h"
 #include "store/store_errors.h"
 #include "store/store_ui.h"
 
@@ -243,6 +245,19 @@ class TallendoSQL {
     void write_budget_carry(const rcdBudgetCarry& carry);
     void write_book_setting(const char* name, int64_t value);
 
+    // --- the schedules, in tables of our own ---
+    // Each read gives nothing on a book that has never had a schedule.
+    std::vector<rcdSchedule> read_schedules();          // by Id
+    std::vector<rcdScheduleDone> read_schedule_done();  // by schedule and period
+    // Writes, inside the open action or as one of their own. Id 0 adds a
+    // schedule and gives its new Id; another replaces the schedule of its Id.
+    int64_t write_schedule(const rcdSchedule& schedule);
+    // The schedule and its written and skipped occurrences; entries stay.
+    void delete_schedule(int64_t id);
+    // Occurrences not yet written or skipped: a period already kept is an
+    // error the caller has ruled out inside the same action.
+    void write_schedule_done(const std::vector<rcdScheduleDone>& rows);
+
     // Changes whenever ItemsTblValues is replaced or changed, so a window can
     // tell whether the list it drew still stands for what the cache holds.
     uint64_t items_generation() const { return mirror_.generation(); }
@@ -292,10 +307,10 @@ class TallendoSQL {
                       Binder bind);
 
     bool has_own_table(const char* name);
-    void create_own_tables();
+    void create_own_tables(OwnTables group);
     // A write to the tables of our own; `creates`: it adds rows, so the
     // tables are created first if the book has none.
-    void own_write(bool creates, const std::function<void()>& body);
+    void own_write(OwnTables group, bool creates, const std::function<void()>& body);
 
     std::vector<int64_t> write_item_rows(const rcdItems& item, NextIds next_id_s,
                                          std::vector<rcdItems>* written);

@@ -1,19 +1,22 @@
-// The budgets' tables of our own and the sums their figures are made of.
+// The tables of our own (the budgets', the settings', the schedules'), and the
+// sums the budgets' figures are made of.
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 
 #include "store/TallendoSQL.h"
 
-const std::array<const char*, 3> own_table_name = {"Budget", "BudgetCarry", "BookSetting"};
+const std::array<const char*, 5> own_table_name = {"Budget", "BudgetCarry", "BookSetting",
+                                                   "Schedule", "ScheduleDone"};
 
 namespace {
 
 const char* const kReadError = "予算の読み込みエラー";
 const char* const kWriteError = "予算の書き込みエラー。処理を中止します。";
+const char* const kScheduleWriteError = "定期的な記帳の書き込みエラー。処理を中止します。";
 
 // A book of another program keeps its rows even if it has a table of these
 // names already: IF NOT EXISTS leaves it as it is.
-const char* const kCreateTables =
+const char* const kCreateBudgetTables =
     "CREATE TABLE IF NOT EXISTS Budget (HimokuId INTEGER NOT NULL, Month INTEGER NOT NULL,"
     " Scope INTEGER NOT NULL, Kingaku INTEGER, Namae TEXT NOT NULL,"
     " PRIMARY KEY (HimokuId, Month, Scope));"
@@ -52,8 +55,22 @@ bool TallendoSQL::has_own_table(const char* name) {
     return q.executeStep();
 }
 
-void TallendoSQL::create_own_tables() {
-    DBCON.exec(kCreateTables);
+// The schedules' tables; BookSetting too, for the due list's days ahead.
+const char* const kCreateScheduleTables =
+    "CREATE TABLE IF NOT EXISTS Schedule (Id INTEGER PRIMARY KEY, Bikou TEXT NOT NULL,"
+    " SyubetuNo INTEGER NOT NULL, SisanId INTEGER, HimokuId INTEGER, IdouSisanId INTEGER,"
+    " Kingaku INTEGER NOT NULL, Estimate INTEGER NOT NULL, Repeat INTEGER NOT NULL,"
+    " Every INTEGER NOT NULL, Month INTEGER NOT NULL, Day INTEGER NOT NULL,"
+    " Weekday INTEGER NOT NULL, Shift INTEGER NOT NULL, Start INTEGER NOT NULL,"
+    " EndKind INTEGER NOT NULL, EndDate INTEGER NOT NULL, Count INTEGER NOT NULL,"
+    " State INTEGER NOT NULL, Created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS ScheduleDone (ScheduleId INTEGER NOT NULL,"
+    " Period INTEGER NOT NULL, Anchor INTEGER NOT NULL, Skipped INTEGER NOT NULL,"
+    " PRIMARY KEY (ScheduleId, Period));"
+    "CREATE TABLE IF NOT EXISTS BookSetting (Name TEXT NOT NULL PRIMARY KEY, Value INTEGER);";
+
+void TallendoSQL::create_own_tables(OwnTables group) {
+    DBCON.exec(group == OwnTables::budgets ? kCreateBudgetTables : kCreateScheduleTables);
 }
 
 std::vector<rcdBudget> TallendoSQL::read_budgets() {
@@ -127,17 +144,20 @@ std::vector<PeriodSum> TallendoSQL::read_period_sums(int64_t first_month, int64_
     return sums;
 }
 
-void TallendoSQL::own_write(bool creates, const std::function<void()>& body) {
-    write_op(kWriteError, ErrorText::is_caption, -1, [&] {
-        // Rows to remove or rename in tables the book does not have yet: nothing to do.
-        if (!creates && !has_own_table("Budget")) return;
-        create_own_tables();
-        body();
-    });
+void TallendoSQL::own_write(OwnTables group, bool creates, const std::function<void()>& body) {
+    const char* first = group == OwnTables::budgets ? "Budget" : "Schedule";
+    write_op(group == OwnTables::budgets ? kWriteError : kScheduleWriteError, ErrorText::is_caption,
+             -1, [&] {
+                 // Rows to remove or rename in tables the book does not have yet:
+                 // nothing to do.
+                 if (!creates && !has_own_table(first)) return;
+                 create_own_tables(group);
+                 body();
+             });
 }
 
 void TallendoSQL::write_budget(const rcdBudget& b) {
-    own_write(true, [&] {
+    own_write(OwnTables::budgets, true, [&] {
         SQLite::Statement q(DBCON, "INSERT OR REPLACE INTO Budget VALUES (?, ?, ?, ?, ?)");
         q.bind(1, b.HimokuId);
         q.bind(2, b.Month);
@@ -149,7 +169,7 @@ void TallendoSQL::write_budget(const rcdBudget& b) {
 }
 
 void TallendoSQL::delete_budget(int64_t himoku_id, int64_t month, int64_t scope) {
-    own_write(false, [&] {
+    own_write(OwnTables::budgets, false, [&] {
         SQLite::Statement q(DBCON,
                             "DELETE FROM Budget WHERE HimokuId = ? AND Month = ? AND Scope = ?");
         q.bind(1, himoku_id);
@@ -160,7 +180,7 @@ void TallendoSQL::delete_budget(int64_t himoku_id, int64_t month, int64_t scope)
 }
 
 void TallendoSQL::delete_budgets_from(int64_t himoku_id, int64_t first_month) {
-    own_write(false, [&] {
+    own_write(OwnTables::budgets, false, [&] {
         SQLite::Statement q(DBCON, "DELETE FROM Budget WHERE HimokuId = ? AND Month >= ?");
         q.bind(1, himoku_id);
         q.bind(2, first_month);
@@ -169,7 +189,7 @@ void TallendoSQL::delete_budgets_from(int64_t himoku_id, int64_t first_month) {
 }
 
 void TallendoSQL::delete_budgets_of(const std::vector<int64_t>& himoku_ids) {
-    own_write(false, [&] {
+    own_write(OwnTables::budgets, false, [&] {
         SQLite::Statement budgets(DBCON, "DELETE FROM Budget WHERE HimokuId = ?");
         SQLite::Statement carries(DBCON, "DELETE FROM BudgetCarry WHERE HimokuId = ?");
         for (int64_t id : himoku_ids) {
@@ -184,7 +204,7 @@ void TallendoSQL::delete_budgets_of(const std::vector<int64_t>& himoku_ids) {
 
 void TallendoSQL::rename_budgets(int64_t himoku_id, const std::string& old_namae,
                                  const std::string& new_namae) {
-    own_write(false, [&] {
+    own_write(OwnTables::budgets, false, [&] {
         for (const char* sql :
              {"UPDATE Budget SET Namae = ? WHERE HimokuId = ? AND Namae = ?",
               "UPDATE BudgetCarry SET Namae = ? WHERE HimokuId = ? AND Namae = ?"}) {
@@ -198,7 +218,7 @@ void TallendoSQL::rename_budgets(int64_t himoku_id, const std::string& old_namae
 }
 
 void TallendoSQL::write_budget_carry(const rcdBudgetCarry& carry) {
-    own_write(true, [&] {
+    own_write(OwnTables::budgets, true, [&] {
         SQLite::Statement later(DBCON, "DELETE FROM BudgetCarry WHERE HimokuId = ? AND Month > ?");
         later.bind(1, carry.HimokuId);
         later.bind(2, carry.Month);
@@ -213,7 +233,7 @@ void TallendoSQL::write_budget_carry(const rcdBudgetCarry& carry) {
 }
 
 void TallendoSQL::write_book_setting(const char* name, int64_t value) {
-    own_write(true, [&] {
+    own_write(OwnTables::budgets, true, [&] {
         SQLite::Statement q(DBCON, "INSERT OR REPLACE INTO BookSetting VALUES (?, ?)");
         q.bind(1, name);
         q.bind(2, value);

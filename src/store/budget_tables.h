@@ -4,14 +4,9 @@
 // budget stays as it was.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-// Every table of our own, by name: the undo recorder records them with the
-// book's four.
-extern const std::array<const char*, 3> own_table_name;
 
 // Budget: one row per category or subcategory, named month and scope.
 // Month is nen * 100 + tuki of the named month. Namae is the row's name when

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "store/TallendoCommons.h"
-#include "store/budget_tables.h"
+#include "store/own_tables.h"
 
 namespace {
 

@@ -2,22 +2,6 @@
 
 #include "text/entry_date.h"
 
-namespace {
-
-// Days since a fixed day of the proleptic Gregorian calendar, so that two
-// dates subtract to the days between them.
-int64_t day_index(int64_t date) {
-    const DateParts d = date_of_number(date);
-    const int64_t y = d.tuki <= 2 ? d.nen - 1 : d.nen;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (d.tuki + (d.tuki > 2 ? -3 : 9)) + 2) / 5 + d.hi - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-
-}  // namespace
-
 bool is_start_day(int64_t day) {
     return day >= kFirstStartDay && day <= kLastStartDay;
 }

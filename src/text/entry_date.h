@@ -24,5 +24,15 @@ inline DateParts date_of_number(int64_t number) {
 // The same number computed by SQL over an Items row's columns.
 inline constexpr const char* kDateNumberSql = "Nen * 10000 + Tuki * 100 + Hi";
 
+// Days since 1970-01-01 (proleptic Gregorian), so that two dates subtract
+// to the days between them and a date moves by adding days.
+int64_t day_index(int64_t date);
+int64_t date_of_day_index(int64_t index);
+inline int64_t add_days(int64_t date, int64_t days) {
+    return date_of_day_index(day_index(date) + days);
+}
+// 0 for Sunday to 6 for Saturday.
+int weekday_of(int64_t date);
+
 // The date text an entry is stored with: 2021/7/9.
 std::string hizuke_text(int64_t nen, int64_t tuki, int64_t hi);

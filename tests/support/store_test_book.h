@@ -83,7 +83,14 @@ inline std::string dump_rows(const std::string& db_path) {
     }
     std::string out;
     for (const auto& table : tables) {
-        SQLite::Statement q(db, "SELECT * FROM " + table + " ORDER BY Id");
+        // Every column in turn: the book's tables lead with Id, ours with
+        // their keys.
+        std::string order = "1";
+        for (int i = 2; i <= SQLite::Statement(db, "SELECT * FROM " + table).getColumnCount();
+             ++i) {
+            order += ", " + std::to_string(i);
+        }
+        SQLite::Statement q(db, "SELECT * FROM " + table + " ORDER BY " + order);
         out += table + ":\n";
         while (q.executeStep()) {
             for (int i = 0; i < q.getColumnCount(); ++i) {
