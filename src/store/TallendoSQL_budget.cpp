@@ -35,16 +35,25 @@ const char* const kCreateBudgetTables =
 // month number, and in the split form the start day: the days before it and
 // from it on are summed apart, Hi read from the row for the period's
 // entries alone. A stored null HimokuNo reads as 0, which names no row.
-#define TALLENDO_PERIOD_SUMS(before, from)                                           \
-    "SELECT Nen, Tuki, SyubetuNo, HimokuNo, " before ", " from                       \
-    " FROM Items"                                                                    \
-    " WHERE Nen IN (WITH RECURSIVE y(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM y" \
-    " WHERE n < ?2) SELECT n FROM y) AND SyubetuNo IN (1, 2)"                        \
-    " AND Tuki BETWEEN ?5 AND ?6 AND Nen * 100 + Tuki BETWEEN ?3 AND ?4"             \
+// Within one year the month numbers alone bound the period: the form for it
+// spares every entry the second test.
+#define TALLENDO_PERIOD_SUMS(before, from, years)                                         \
+    "SELECT Nen, Tuki, SyubetuNo, HimokuNo, " before ", " from " FROM Items WHERE " years \
+    " AND SyubetuNo IN (1, 2) AND Tuki BETWEEN ?5 AND ?6"                                 \
     " GROUP BY Nen, SyubetuNo, HimokuNo, Tuki"
-const char* const kPeriodSums = TALLENDO_PERIOD_SUMS("sum(Kingaku)", "NULL");
-const char* const kPeriodSumsSplit = TALLENDO_PERIOD_SUMS(
-    "sum(CASE WHEN Hi < ?7 THEN Kingaku END)", "sum(CASE WHEN Hi >= ?7 THEN Kingaku END)");
+#define TALLENDO_YEARS                                                        \
+    "Nen IN (WITH RECURSIVE y(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM y" \
+    " WHERE n < ?2) SELECT n FROM y) AND Nen * 100 + Tuki BETWEEN ?3 AND ?4"
+#define TALLENDO_BEFORE "sum(CASE WHEN Hi < ?7 THEN Kingaku END)"
+#define TALLENDO_FROM "sum(CASE WHEN Hi >= ?7 THEN Kingaku END)"
+const char* const kPeriodSums = TALLENDO_PERIOD_SUMS("sum(Kingaku)", "NULL", TALLENDO_YEARS);
+const char* const kPeriodSumsSplit =
+    TALLENDO_PERIOD_SUMS(TALLENDO_BEFORE, TALLENDO_FROM, TALLENDO_YEARS);
+const char* const kYearSums = TALLENDO_PERIOD_SUMS("sum(Kingaku)", "NULL", "Nen = ?1");
+const char* const kYearSumsSplit = TALLENDO_PERIOD_SUMS(TALLENDO_BEFORE, TALLENDO_FROM, "Nen = ?1");
+#undef TALLENDO_FROM
+#undef TALLENDO_BEFORE
+#undef TALLENDO_YEARS
 #undef TALLENDO_PERIOD_SUMS
 
 }  // namespace
@@ -123,12 +132,15 @@ std::vector<PeriodSum> TallendoSQL::read_period_sums(int64_t first_month, int64_
                                                      int64_t start_day) {
     std::vector<PeriodSum> sums;
     read_op(kReadError, ErrorText::is_message, [&] {
-        SQLite::Statement q(DBCON, start_day > 1 ? kPeriodSumsSplit : kPeriodSums);
-        q.bind(1, first_month / 100);
-        q.bind(2, last_month / 100);
-        q.bind(3, first_month);
-        q.bind(4, last_month);
         const bool one_year = first_month / 100 == last_month / 100;
+        SQLite::Statement q(DBCON, one_year ? (start_day > 1 ? kYearSumsSplit : kYearSums)
+                                            : (start_day > 1 ? kPeriodSumsSplit : kPeriodSums));
+        q.bind(1, first_month / 100);
+        if (!one_year) {
+            q.bind(2, last_month / 100);
+            q.bind(3, first_month);
+            q.bind(4, last_month);
+        }
         q.bind(5, one_year ? first_month % 100 : int64_t{1});
         q.bind(6, one_year ? last_month % 100 : int64_t{12});
         if (start_day > 1) q.bind(7, start_day);
