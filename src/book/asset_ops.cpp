@@ -1,5 +1,6 @@
 #include "book/asset_ops.h"
 
+#include "book/card_bills.h"
 #include "book/names.h"
 #include "book/schedule_ops.h"
 #include "store/TallendoSQL.h"
@@ -25,5 +26,6 @@ void delete_asset(TallendoSQL& store, int64_t sisan_id) {
     TallendoSQL::Action action(store, "資産の削除");
     store.delete_sisan(sisan_id);
     pause_schedules_of_asset(store, sisan_id);
+    forget_card_asset(store, sisan_id);
     action.commit();
 }

@@ -26,6 +26,7 @@
 #include "store/book_files.h"
 #include "store/book_guard.h"
 #include "store/budget_tables.h"
+#include "store/card_tables.h"
 #include "store/change_session.h"
 #include "store/items_mirror.h"
 #include "store/own_tables.h"
@@ -257,6 +258,22 @@ class TallendoSQL {
     // Occurrences not yet written or skipped: a period already kept is an
     // error the caller has ruled out inside the same action.
     void write_schedule_done(const std::vector<rcdScheduleDone>& rows);
+
+    // --- the cards' cycles and bills, in tables of our own ---
+    std::vector<rcdCardCycle> read_card_cycles();  // by card
+    // The bills paid under an earlier cycle, by period.
+    std::vector<rcdCardBill> read_card_bills(int64_t sisan_id);
+    // The card's entries summed per calendar month, the days up to
+    // `closing_day` and after it apart, and kind.
+    std::vector<CardSum> read_card_sums(int64_t sisan_id, int64_t closing_day);
+    // The card's entries dated `first` to `last` (date numbers), by date.
+    std::vector<rcdItems> read_card_entries(int64_t sisan_id, int64_t first, int64_t last);
+    // The transfers into the card from `bank_id`, by date.
+    std::vector<CardPayment> read_card_payments(int64_t sisan_id, int64_t bank_id);
+    // Writes, inside the open action or as one of their own.
+    void write_card_cycle(const rcdCardCycle& cycle);  // replaces the card's cycle
+    void delete_card_cycle(int64_t sisan_id);          // and its kept bills
+    void write_card_bills(const std::vector<rcdCardBill>& bills);
 
     // Changes whenever ItemsTblValues is replaced or changed, so a window can
     // tell whether the list it drew still stands for what the cache holds.

@@ -5,14 +5,15 @@
 
 #include "store/TallendoSQL.h"
 
-const std::array<const char*, 5> own_table_name = {"Budget", "BudgetCarry", "BookSetting",
-                                                   "Schedule", "ScheduleDone"};
+const std::array<const char*, 7> own_table_name = {
+    "Budget", "BudgetCarry", "BookSetting", "Schedule", "ScheduleDone", "CardCycle", "CardBill"};
 
 namespace {
 
 const char* const kReadError = "予算の読み込みエラー";
 const char* const kWriteError = "予算の書き込みエラー。処理を中止します。";
 const char* const kScheduleWriteError = "定期的な記帳の書き込みエラー。処理を中止します。";
+const char* const kCardWriteError = "カードの請求の書き込みエラー。処理を中止します。";
 
 // A book of another program keeps its rows even if it has a table of these
 // names already: IF NOT EXISTS leaves it as it is.
@@ -78,8 +79,28 @@ const char* const kCreateScheduleTables =
     " PRIMARY KEY (ScheduleId, Period));"
     "CREATE TABLE IF NOT EXISTS BookSetting (Name TEXT NOT NULL PRIMARY KEY, Value INTEGER);";
 
+// The cards' cycles and the bills paid under an earlier cycle.
+const char* const kCreateCardTables =
+    "CREATE TABLE IF NOT EXISTS CardCycle (SisanId INTEGER PRIMARY KEY,"
+    " ClosingDay INTEGER NOT NULL, PaymentDay INTEGER NOT NULL,"
+    " PaymentMonths INTEGER NOT NULL, Shift INTEGER NOT NULL, BankSisanId INTEGER,"
+    " SetOn INTEGER NOT NULL, State INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS CardBill (SisanId INTEGER NOT NULL, PeriodLast INTEGER NOT NULL,"
+    " PeriodFirst INTEGER NOT NULL, PaymentDay INTEGER NOT NULL, Kingaku INTEGER NOT NULL,"
+    " Entries INTEGER NOT NULL, PRIMARY KEY (SisanId, PeriodLast));";
+
 void TallendoSQL::create_own_tables(OwnTables group) {
-    DBCON.exec(group == OwnTables::budgets ? kCreateBudgetTables : kCreateScheduleTables);
+    switch (group) {
+        case OwnTables::budgets:
+            DBCON.exec(kCreateBudgetTables);
+            return;
+        case OwnTables::schedules:
+            DBCON.exec(kCreateScheduleTables);
+            return;
+        case OwnTables::cards:
+            DBCON.exec(kCreateCardTables);
+            return;
+    }
 }
 
 std::vector<rcdBudget> TallendoSQL::read_budgets() {
@@ -157,9 +178,13 @@ std::vector<PeriodSum> TallendoSQL::read_period_sums(int64_t first_month, int64_
 }
 
 void TallendoSQL::own_write(OwnTables group, bool creates, const std::function<void()>& body) {
-    const char* first = group == OwnTables::budgets ? "Budget" : "Schedule";
-    write_op(group == OwnTables::budgets ? kWriteError : kScheduleWriteError, ErrorText::is_caption,
-             -1, [&] {
+    const char* first = group == OwnTables::budgets     ? "Budget"
+                        : group == OwnTables::schedules ? "Schedule"
+                                                        : "CardCycle";
+    write_op(group == OwnTables::budgets     ? kWriteError
+             : group == OwnTables::schedules ? kScheduleWriteError
+                                             : kCardWriteError,
+             ErrorText::is_caption, -1, [&] {
                  // Rows to remove or rename in tables the book does not have yet:
                  // nothing to do.
                  if (!creates && !has_own_table(first)) return;
