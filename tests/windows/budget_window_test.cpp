@@ -44,6 +44,39 @@ class BudgetProbe : public TallendofrmBudget {
 // The expense list's rows, in order.
 enum Row : long { kShokuhi, kGaisyoku, kSyokuzai, kJuukyo, kYachin, kTotal };
 
+// The lists are wxDataViewCtrls over a virtual list model: a cell is what the
+// model gives the control when it draws, a row is the model's item.
+wxDataViewVirtualListModel& model_of(wxDataViewCtrl* list) {
+    return *static_cast<wxDataViewVirtualListModel*>(list->GetModel());
+}
+
+std::string cell(wxDataViewCtrl* list, long row, unsigned column) {
+    wxVariant value;
+    list->GetModel()->GetValue(value, model_of(list).GetItem(static_cast<unsigned>(row)), column);
+    return u8s(value.MakeString());
+}
+
+std::vector<std::string> column_texts(wxDataViewCtrl* list, unsigned column) {
+    std::vector<std::string> texts;
+    for (unsigned r = 0; r < model_of(list).GetCount(); ++r) texts.push_back(cell(list, r, column));
+    return texts;
+}
+
+// Selecting a row from code raises nothing on GTK; the event a click raises
+// is sent through the list's binding.
+void select_row(wxDataViewCtrl* list, long row) {
+    const wxDataViewItem item = model_of(list).GetItem(static_cast<unsigned>(row));
+    list->UnselectAll();
+    list->Select(item);
+    wxDataViewEvent ev(wxEVT_DATAVIEW_SELECTION_CHANGED, list, item);
+    list->HandleWindowEvent(ev);
+}
+
+long selected_row(wxDataViewCtrl* list) {
+    const wxDataViewItem item = list->GetSelection();
+    return item.IsOk() ? static_cast<long>(model_of(list).GetRow(item)) : -1;
+}
+
 void choose_radio(wxRadioButton* button) {
     button->SetValue(true);
     wxCommandEvent ev(wxEVT_RADIOBUTTON, button->GetId());
@@ -142,11 +175,8 @@ TEST_F(BudgetWindowTest, ListsEachCategoryWithItsSubcategoriesAndTheirActuals) {
     EXPECT_EQ(u8s(b.lbl_dates->GetLabel()), "");
     EXPECT_FALSE(b.btn_this_month->IsEnabled());
     std::vector<std::string> headers;
-    for (int c = 0; c < b.ltbl_expense->GetColumnCount(); ++c) {
-        wxListItem item;
-        item.SetMask(wxLIST_MASK_TEXT);
-        b.ltbl_expense->GetColumn(c, item);
-        headers.push_back(u8s(item.GetText()));
+    for (unsigned c = 0; c < b.ltbl_expense->GetColumnCount(); ++c) {
+        headers.push_back(u8s(b.ltbl_expense->GetColumn(c)->GetTitle()));
     }
     EXPECT_THAT(headers, ElementsAre("費目/項目", "予算", "実績", "残り", "使った割合"));
     EXPECT_THAT(column(0), ElementsAre("食費", "\u3000\u3000外食", "\u3000\u3000食材", "住居",
@@ -171,7 +201,7 @@ TEST_F(BudgetWindowTest, SetBudgetsShowTheRemainderTheShareOverspendingAndThePac
     // 19 to 31 July, today counted: 9,000 / 13.
     EXPECT_EQ(u8s(w().lbl_pace->GetLabel()), "残り 13 日\u30001日あたり 692 円まで使えます");
     // The selection stays on the row for the next change.
-    EXPECT_EQ(w().ltbl_expense->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), kJuukyo);
+    EXPECT_EQ(selected_row(w().ltbl_expense), kJuukyo);
 
     // From this month on: August has them too, June not.
     click(w().btn_next);
