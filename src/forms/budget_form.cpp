@@ -1,6 +1,5 @@
 #include "forms/budget_form.h"
 
-#include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -19,56 +18,82 @@ wxStaticText* label(wxWindow* parent, const char* text) {
 }
 
 const wxSize kBarSize(72, 12);
+// Between the bar and its figure.
+constexpr int kBarGap = 4;
+// Keeps the bar off the column's rule, as the other columns keep their text.
+constexpr int kBarInset = 3;
 
-// A bar filled `fill` of its width (0 to 1), red when the budget is exceeded.
-wxBitmap bar_bitmap(double fill, bool over) {
-    wxBitmap bitmap(kBarSize);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(160, 160, 160)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 1, kBarSize.x, kBarSize.y - 2);
-    const int width = static_cast<int>((kBarSize.x - 2) * fill);
-    if (width > 0) {
-        const wxColour colour = over ? wxColour(200, 40, 40) : wxColour(70, 130, 200);
-        dc.SetPen(wxPen(colour));
-        dc.SetBrush(wxBrush(colour));
-        dc.DrawRectangle(1, 2, width, kBarSize.y - 4);
+const char* const kColumns[] = {"費目/項目", "予算", "実績", "残り", "使った割合"};
+const int kWidths[] = {220, 190, 110, 130, 150};
+
+wxDataViewCtrl* budget_list(wxWindow* parent) {
+    auto* list = new wxDataViewCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxDV_SINGLE | wxDV_VERT_RULES);
+    for (unsigned c = 0; c < 4; ++c) {
+        list->AppendTextColumn(u8(kColumns[c]), c, wxDATAVIEW_CELL_INERT, kWidths[c],
+                               c == 0 ? wxALIGN_LEFT : wxALIGN_RIGHT, wxDATAVIEW_COL_RESIZABLE);
     }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    list->AppendColumn(new wxDataViewColumn(u8(kColumns[4]), new ShareBarRenderer, 4, kWidths[4],
+                                            wxALIGN_RIGHT, wxDATAVIEW_COL_RESIZABLE));
+    return list;
 }
 
 }  // namespace
 
-int BudgetList::bar_image(long percent, bool over) {
-    if (over) return kBarSteps + 1;
-    return static_cast<int>(std::clamp<long>(percent, 0, 100) * kBarSteps / 100);
+const char* const ShareBarData::kType = "ShareBar";
+
+bool ShareBarData::Eq(wxVariantData& other) const {
+    if (other.GetType() != GetType()) return false;
+    const ShareBar& b = static_cast<ShareBarData&>(other).bar_;
+    return b.percent == bar_.percent && b.over == bar_.over && b.label == bar_.label;
 }
 
-BudgetList::BudgetList(wxWindow* parent, wxWindowID id)
-    : VirtualReportList(parent, id, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VRULES),
-      bars_(kBarSize.x, kBarSize.y, false, kBarSteps + 2) {
-    for (int step = 0; step <= kBarSteps; ++step) {
-        bars_.Add(bar_bitmap(static_cast<double>(step) / kBarSteps, false));
+bool ShareBarData::Write(wxString& text) const {
+    text = bar_.label;
+    return true;
+}
+
+ShareBarRenderer::ShareBarRenderer()
+    : wxDataViewCustomRenderer(ShareBarData::kType, wxDATAVIEW_CELL_INERT) {}
+
+bool ShareBarRenderer::SetValue(const wxVariant& value) {
+    const auto* data = dynamic_cast<const ShareBarData*>(value.GetData());
+    bar_ = data != nullptr ? data->bar() : ShareBar();
+    return true;
+}
+
+bool ShareBarRenderer::GetValue(wxVariant& value) const {
+    value = wxVariant(new ShareBarData(bar_));
+    return true;
+}
+
+bool ShareBarRenderer::Render(wxRect cell, wxDC* dc, int state) {
+    if (bar_.percent < 0) return true;
+    const wxRect outline(cell.x + kBarInset, cell.y + (cell.height - kBarSize.y) / 2 + 1,
+                         kBarSize.x, kBarSize.y - 2);
+    dc->SetPen(wxPen(wxColour(160, 160, 160)));
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawRectangle(outline);
+    // Over the budget the bar is full and red, whatever the percent says.
+    const double fill = bar_.over ? 1.0 : std::clamp<long>(bar_.percent, 0, 100) / 100.0;
+    const int width = static_cast<int>((kBarSize.x - 2) * fill);
+    if (width > 0) {
+        const wxColour colour = bar_.over ? wxColour(200, 40, 40) : wxColour(70, 130, 200);
+        dc->SetPen(wxPen(colour));
+        dc->SetBrush(wxBrush(colour));
+        dc->DrawRectangle(outline.x + 1, outline.y + 1, width, outline.height - 2);
     }
-    bars_.Add(bar_bitmap(1.0, true));
-    SetImageList(&bars_, wxIMAGE_LIST_SMALL);
+    RenderText(bar_.label, kBarInset + kBarSize.x + kBarGap, cell, dc, state);
+    return true;
 }
 
-int BudgetList::OnGetItemImage(long /*item*/) const {
-    return -1;
-}
-
-int BudgetList::OnGetItemColumnImage(long item, long column) const {
-    if (column != kShareColumn || !bar_source_) return -1;
-    return bar_source_(item);
-}
-
-wxItemAttr* BudgetList::OnGetItemColumnAttr(long item, long column) const {
-    if (cell_attr_source_) return cell_attr_source_(item, column);
-    return OnGetItemAttr(item);
+wxSize ShareBarRenderer::GetSize() const {
+    const wxSize text = GetTextExtent(bar_.label);
+    // The whole cell, so that every bar starts at its left edge and every
+    // figure ends at its right one.
+    const int whole = GetOwner() != nullptr ? GetOwner()->GetWidth() : 0;
+    return wxSize(std::max(kBarInset + kBarSize.x + kBarGap + text.x, whole),
+                  std::max(kBarSize.y, text.y));
 }
 
 frmBudget::frmBudget(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -103,8 +128,8 @@ frmBudget::frmBudget(wxWindow* parent, wxWindowID id, const wxString& title, con
     period->Add(rbt_year, 0, centred);
 
     nb_pages = new wxNotebook(panel, wxID_ANY);
-    ltbl_expense = new BudgetList(nb_pages, wxID_ANY);
-    ltbl_income = new BudgetList(nb_pages, wxID_ANY);
+    ltbl_expense = budget_list(nb_pages);
+    ltbl_income = budget_list(nb_pages);
     nb_pages->AddPage(ltbl_expense, u8(kind_list_name(kind_sisyutu)), true);
     nb_pages->AddPage(ltbl_income, u8(kind_list_name(kind_syuunyuu)));
     nb_pages->SetMinSize(wxSize(600, 260));
@@ -179,8 +204,9 @@ frmBudget::frmBudget(wxWindow* parent, wxWindowID id, const wxString& title, con
     rbt_month->Bind(wxEVT_RADIOBUTTON, &frmBudget::rbt_spanOnRadioButton, this);
     rbt_year->Bind(wxEVT_RADIOBUTTON, &frmBudget::rbt_spanOnRadioButton, this);
     nb_pages->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &frmBudget::nb_pagesOnPageChanged, this);
-    for (BudgetList* list : {ltbl_expense, ltbl_income}) {
-        list->Bind(wxEVT_LIST_ITEM_SELECTED, &frmBudget::ltblOnListItemSelected, this);
+    for (wxDataViewCtrl* list : {ltbl_expense, ltbl_income}) {
+        list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &frmBudget::ltblOnDataViewCtrlSelectionChanged,
+                   this);
     }
     btn_set->Bind(wxEVT_BUTTON, &frmBudget::btn_setOnButtonClick, this);
     btn_remove->Bind(wxEVT_BUTTON, &frmBudget::btn_removeOnButtonClick, this);

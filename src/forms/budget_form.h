@@ -7,45 +7,55 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/frame.h>
-#include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <functional>
+#include <utility>
 
-#include "forms/virtual_report_list.h"
+// The share used as the budget lists carry it in their last column: the
+// percent for the bar (negative for none), whether the budget is exceeded,
+// and the figure written after the bar ("82%").
+struct ShareBar {
+    long percent = -1;
+    bool over = false;
+    wxString label;
+};
 
-// A budget list: besides its texts, each row may draw a bar in its share
-// column and colour single cells (a grey budget, a red remainder).
-class BudgetList : public VirtualReportList {
+class ShareBarData : public wxVariantData {
   public:
-    // The bar's image for a share in percent; -1 for none.
-    using BarSource = std::function<int(long row)>;
-    using CellAttrSource = std::function<wxItemAttr*(long row, long column)>;
+    static const char* const kType;
 
-    static constexpr long kShareColumn = 4;
-    // Bars in steps of 5%, then one for a share over 100%.
-    static constexpr int kBarSteps = 20;
-    static int bar_image(long percent, bool over);
+    explicit ShareBarData(ShareBar bar) : bar_(std::move(bar)) {}
+    const ShareBar& bar() const { return bar_; }
 
-    BudgetList(wxWindow* parent, wxWindowID id);
-
-    void SetBarSource(BarSource source) { bar_source_ = std::move(source); }
-    void SetCellAttrSource(CellAttrSource source) { cell_attr_source_ = std::move(source); }
-
-  protected:
-    int OnGetItemImage(long item) const override;
-    int OnGetItemColumnImage(long item, long column) const override;
-    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    bool Eq(wxVariantData& other) const override;
+    // The figure, so that the cell reads as the text it shows.
+    bool Write(wxString& text) const override;
+    wxString GetType() const override { return kType; }
+    wxVariantData* Clone() const override { return new ShareBarData(bar_); }
 
   private:
-    wxImageList bars_;
-    BarSource bar_source_;
-    CellAttrSource cell_attr_source_;
+    ShareBar bar_;
+};
+
+// Draws a ShareBar in its cell: the bar, blue up to the budget and red over
+// it, then the figure in the cell's own colour and weight.
+class ShareBarRenderer : public wxDataViewCustomRenderer {
+  public:
+    ShareBarRenderer();
+
+    bool SetValue(const wxVariant& value) override;
+    bool GetValue(wxVariant& value) const override;
+    bool Render(wxRect cell, wxDC* dc, int state) override;
+    wxSize GetSize() const override;
+
+  private:
+    ShareBar bar_;
 };
 
 class frmBudget : public wxFrame {
@@ -66,8 +76,9 @@ class frmBudget : public wxFrame {
     wxRadioButton* rbt_month;
     wxRadioButton* rbt_year;
     wxNotebook* nb_pages;
-    BudgetList* ltbl_expense;
-    BudgetList* ltbl_income;
+    // Lists that take their colours per cell: the window gives them a model.
+    wxDataViewCtrl* ltbl_expense;
+    wxDataViewCtrl* ltbl_income;
     wxStaticText* lbl_pace;
     wxTextCtrl* txt_amount;
     wxRadioButton* rbt_from_this_month;
@@ -86,7 +97,7 @@ class frmBudget : public wxFrame {
     virtual void btn_this_monthOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void rbt_spanOnRadioButton(wxCommandEvent& event) { event.Skip(); }
     virtual void nb_pagesOnPageChanged(wxBookCtrlEvent& event) { event.Skip(); }
-    virtual void ltblOnListItemSelected(wxListEvent& event) { event.Skip(); }
+    virtual void ltblOnDataViewCtrlSelectionChanged(wxDataViewEvent& event) { event.Skip(); }
     virtual void btn_setOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void btn_removeOnButtonClick(wxCommandEvent& event) { event.Skip(); }
     virtual void btn_copy_previousOnButtonClick(wxCommandEvent& event) { event.Skip(); }

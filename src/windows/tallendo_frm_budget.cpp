@@ -12,56 +12,19 @@
 
 namespace {
 
-const char* const kColumns[] = {"費目/項目", "予算", "実績", "残り", "使った割合"};
-const int kWidths[] = {220, 190, 110, 130, 150};
-constexpr long kBudgetColumn = 1;
-constexpr long kRemainingColumn = 3;
-// A subcategory's name stands under its category's.
-const char kIndent[] = "\u3000\u3000";
-
 int64_t today_number() {
     const wxDateTime d = today_date();
     return d.GetYear() * 10000 + (d.GetMonth() + 1) * 100 + d.GetDay();
 }
 
-// The row's figures: a line's, or the page's total after the last line.
-const BudgetFigures* figures_of(const BudgetPage& page, long row) {
-    if (row < 0) return nullptr;
-    const auto n = static_cast<long>(page.lines.size());
-    if (row < n) return &page.lines[static_cast<size_t>(row)].figures;
-    return row == n ? &page.total : nullptr;
-}
-
-wxString budget_text(const BudgetFigures& f) {
-    if (!f.budget) return wxString();
-    wxString text = format_amount(*f.budget);
-    const std::string carried = carried_label(f.carried);
-    if (!carried.empty()) text += u8("\u3000") + to_wx(carried);
-    return text;
-}
-
 }  // namespace
 
 TallendofrmBudget::TallendofrmBudget(wxWindow* parent, BookWindowHost& host)
-    : SecondaryWindow(parent, host, Closing::redraws_main) {
-    grey_.SetTextColour(wxColour(128, 128, 128));
-    red_.SetTextColour(wxColour(200, 30, 30));
-    wxFont bold = ltbl_expense->GetFont();
-    bold.MakeBold();
-    total_.SetFont(bold);
-    for (BudgetList* list : {ltbl_expense, ltbl_income}) {
-        for (int c = 0; c < 5; ++c) {
-            list->InsertColumn(c, u8(kColumns[c]),
-                               c == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT, kWidths[c]);
-        }
-        list->SetTextSource(
-            [this, list](long row, long column) { return cell_text(page_of(list), row, column); });
-        list->SetBarSource([this, list](long row) { return bar_of(page_of(list), row); });
-        list->SetCellAttrSource(
-            [this, list](long row, long column) { return cell_attr(page_of(list), row, column); });
-        // GTK's list takes its colours per row: an overspent row is red as a whole.
-        list->SetAttrSource([this, list](long row) { return row_attr(page_of(list), row); });
-    }
+    : SecondaryWindow(parent, host, Closing::redraws_main),
+      expense_model_(new BudgetPageModel(table_.expense)),
+      income_model_(new BudgetPageModel(table_.income)) {
+    ltbl_expense->AssociateModel(expense_model_.get());
+    ltbl_income->AssociateModel(income_model_.get());
     const int64_t today = today_number();
     period_.month = book_month_of(read_book_calendar(pobj->book()), today);
     table_ = read_budget_table(pobj->book(), period_, today);
@@ -69,61 +32,22 @@ TallendofrmBudget::TallendofrmBudget(wxWindow* parent, BookWindowHost& host)
     txt_amount->SetFocus();
 }
 
-const BudgetPage& TallendofrmBudget::page_of(const BudgetList* list) const {
-    return list == ltbl_income ? table_.income : table_.expense;
-}
-
-wxString TallendofrmBudget::cell_text(const BudgetPage& page, long row, long column) const {
-    const BudgetFigures* f = figures_of(page, row);
-    if (f == nullptr) return wxString();
-    const bool total = static_cast<size_t>(row) == page.lines.size();
-    switch (column) {
-        case 0: {
-            if (total) return u8("合計");
-            const BudgetLine& line = page.lines[static_cast<size_t>(row)];
-            return to_wx(line.is_category ? line.namae : kIndent + line.namae);
-        }
-        case 1:
-            return budget_text(*f);
-        case 2:
-            return format_amount(f->actual);
-        case 3:
-            return f->remaining ? to_wx(remaining_label(*f)) : wxString();
-        default:
-            return to_wx(used_label(*f));
+void TallendofrmBudget::show_page(wxDataViewCtrl* list, BudgetPageModel& model) {
+    if (model.row_count() == model.GetCount()) {
+        // The same rows with new figures: the selection and the scroll stay.
+        for (unsigned row = 0; row < model.GetCount(); ++row) model.RowChanged(row);
+        return;
     }
-}
-
-int TallendofrmBudget::bar_of(const BudgetPage& page, long row) const {
-    const BudgetFigures* f = figures_of(page, row);
-    if (f == nullptr || !f->used_percent) return -1;
-    return BudgetList::bar_image(static_cast<long>(*f->used_percent), f->over);
-}
-
-wxItemAttr* TallendofrmBudget::cell_attr(const BudgetPage& page, long row, long column) {
-    const BudgetFigures* f = figures_of(page, row);
-    if (f == nullptr) return nullptr;
-    if (column == kRemainingColumn && f->over) return &red_;
-    if (column == kBudgetColumn && f->derived) return &grey_;
-    if (static_cast<size_t>(row) == page.lines.size()) return &total_;
-    return nullptr;
-}
-
-wxItemAttr* TallendofrmBudget::row_attr(const BudgetPage& page, long row) {
-    const BudgetFigures* f = figures_of(page, row);
-    if (f == nullptr) return nullptr;
-    if (f->over) return &red_;
-    if (static_cast<size_t>(row) == page.lines.size()) return &total_;
-    return nullptr;
+    const wxDataViewItem selected = list->GetSelection();
+    const unsigned row = selected.IsOk() ? model.GetRow(selected) : model.row_count();
+    model.Reset(model.row_count());
+    if (row < model.row_count()) list->Select(model.GetItem(row));
 }
 
 void TallendofrmBudget::show_table() {
     show_period();
-    for (BudgetList* list : {ltbl_expense, ltbl_income}) {
-        const BudgetPage& page = page_of(list);
-        list->SetItemCount(static_cast<long>(page.lines.size()) + 1);
-        list->Refresh();
-    }
+    show_page(ltbl_expense, *expense_model_);
+    show_page(ltbl_income, *income_model_);
     lbl_pace->SetLabel(table_.pace ? to_wx(pace_label(*table_.pace)) : wxString());
     spn_start_day->SetValue(static_cast<int>(table_.calendar.start_day));
     cho_year_start->SetSelection(table_.calendar.year_start == 4 ? 1 : 0);
@@ -158,11 +82,12 @@ void TallendofrmBudget::show_period() {
 }
 
 const BudgetLine* TallendofrmBudget::selected_line() const {
-    const BudgetList* list = nb_pages->GetSelection() == 1 ? ltbl_income : ltbl_expense;
-    const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    const BudgetPage& page = page_of(list);
-    if (row < 0 || static_cast<size_t>(row) >= page.lines.size()) return nullptr;
-    return &page.lines[static_cast<size_t>(row)];
+    const bool income = nb_pages->GetSelection() == 1;
+    const wxDataViewItem item = (income ? ltbl_income : ltbl_expense)->GetSelection();
+    const BudgetPage& page = income ? table_.income : table_.expense;
+    if (!item.IsOk()) return nullptr;
+    const unsigned row = (income ? income_model_ : expense_model_)->GetRow(item);
+    return row < page.lines.size() ? &page.lines[row] : nullptr;
 }
 
 void TallendofrmBudget::show_selection() {
@@ -215,7 +140,7 @@ void TallendofrmBudget::nb_pagesOnPageChanged(wxBookCtrlEvent& event) {
     event.Skip();
 }
 
-void TallendofrmBudget::ltblOnListItemSelected(wxListEvent& /*event*/) {
+void TallendofrmBudget::ltblOnDataViewCtrlSelectionChanged(wxDataViewEvent& /*event*/) {
     show_selection();
 }
 

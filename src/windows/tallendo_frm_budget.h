@@ -3,12 +3,9 @@
 // action (undone from the main window as "予算の設定").
 #pragma once
 
-#include <wx/listctrl.h>
-
-#include <optional>
-
 #include "book/budget_table.h"
 #include "forms/budget_form.h"
+#include "windows/budget_page_model.h"
 #include "windows/secondary_window.h"
 
 class TallendofrmBudget : public SecondaryWindow<frmBudget> {
@@ -21,7 +18,7 @@ class TallendofrmBudget : public SecondaryWindow<frmBudget> {
     void btn_this_monthOnButtonClick(wxCommandEvent& event) override;
     void rbt_spanOnRadioButton(wxCommandEvent& event) override;
     void nb_pagesOnPageChanged(wxBookCtrlEvent& event) override;
-    void ltblOnListItemSelected(wxListEvent& event) override;
+    void ltblOnDataViewCtrlSelectionChanged(wxDataViewEvent& event) override;
     void btn_setOnButtonClick(wxCommandEvent& event) override;
     void btn_removeOnButtonClick(wxCommandEvent& event) override;
     void btn_copy_previousOnButtonClick(wxCommandEvent& event) override;
@@ -43,17 +40,12 @@ class TallendofrmBudget : public SecondaryWindow<frmBudget> {
     template <class Operation>
     void change(Operation&& operation);
 
-    const BudgetPage& page_of(const BudgetList* list) const;
-    wxString cell_text(const BudgetPage& page, long row, long column) const;
-    int bar_of(const BudgetPage& page, long row) const;
-    // Where the list takes colours per cell: the grey derived budget, the red remainder.
-    wxItemAttr* cell_attr(const BudgetPage& page, long row, long column);
-    wxItemAttr* row_attr(const BudgetPage& page, long row);
+    void show_page(wxDataViewCtrl* list, BudgetPageModel& model);
 
     BudgetPeriod period_;
     BudgetTable table_;
     bool skipped_told_ = false;
-    wxItemAttr grey_;
-    wxItemAttr red_;
-    wxItemAttr total_;
+    // Over table_'s two pages, which they read in place.
+    wxObjectDataPtr<BudgetPageModel> expense_model_;
+    wxObjectDataPtr<BudgetPageModel> income_model_;
 };

@@ -1,8 +1,10 @@
 // The budget window "予算": opened from the menu, the month with its list,
-// bars and pace line, the way between months and years, each change the
-// user makes (set, this month only, remove, copy the month before, carry,
-// the two settings, the export), a refused amount that leaves the list as it was, and
-// undo of a change from the main window once the window is closed.
+// bars and pace line, the look of single cells (a grey derived budget, a red
+// remainder, the bold totals), a row chosen by a real click, the way between
+// months and years, each change the user makes (set, this month only,
+// remove, copy the month before, carry, the two settings, the export), a
+// refused amount that leaves the list as it was, and undo of a change from
+// the main window once the window is closed.
 #include <gmock/gmock.h>
 
 #include "secondary_window_fixture.h"
@@ -43,6 +45,64 @@ class BudgetProbe : public TallendofrmBudget {
 
 // The expense list's rows, in order.
 enum Row : long { kShokuhi, kGaisyoku, kSyokuzai, kJuukyo, kYachin, kTotal };
+
+// The lists are wxDataViewCtrls over a virtual list model: a cell is what the
+// model gives the control when it draws, a row is the model's item.
+wxDataViewVirtualListModel& model_of(wxDataViewCtrl* list) {
+    return *static_cast<wxDataViewVirtualListModel*>(list->GetModel());
+}
+
+std::string cell(wxDataViewCtrl* list, long row, unsigned column) {
+    wxVariant value;
+    list->GetModel()->GetValue(value, model_of(list).GetItem(static_cast<unsigned>(row)), column);
+    return u8s(value.MakeString());
+}
+
+std::vector<std::string> column_texts(wxDataViewCtrl* list, unsigned column) {
+    std::vector<std::string> texts;
+    for (unsigned r = 0; r < model_of(list).GetCount(); ++r) texts.push_back(cell(list, r, column));
+    return texts;
+}
+
+// Selecting a row from code raises nothing on GTK; the event a click raises
+// is sent through the list's binding.
+void select_row(wxDataViewCtrl* list, long row) {
+    const wxDataViewItem item = model_of(list).GetItem(static_cast<unsigned>(row));
+    list->UnselectAll();
+    list->Select(item);
+    wxDataViewEvent ev(wxEVT_DATAVIEW_SELECTION_CHANGED, list, item);
+    list->HandleWindowEvent(ev);
+}
+
+// A cell's look apart from its text, as the model gives it to the control:
+// "grey", "red", "bold" or nothing.
+std::string look(wxDataViewCtrl* list, long row, unsigned column) {
+    wxDataViewItemAttr attr;
+    list->GetModel()->GetAttr(model_of(list).GetItem(static_cast<unsigned>(row)), column, attr);
+    std::vector<std::string> words;
+    if (attr.HasColour()) {
+        const wxColour c = attr.GetColour();
+        const bool grey = c.Red() == c.Green() && c.Green() == c.Blue() && c.Red() > 64;
+        const bool red = c.Red() > 2 * c.Green() && c.Red() > 2 * c.Blue();
+        words.push_back(grey ? "grey" : red ? "red" : "another colour");
+    }
+    if (attr.GetBold()) words.push_back("bold");
+    if (attr.GetItalic() || attr.HasBackgroundColour()) words.push_back("more");
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+std::vector<std::string> row_looks(wxDataViewCtrl* list, long row) {
+    std::vector<std::string> looks;
+    for (unsigned c = 0; c < list->GetColumnCount(); ++c) looks.push_back(look(list, row, c));
+    return looks;
+}
+
+long selected_row(wxDataViewCtrl* list) {
+    const wxDataViewItem item = list->GetSelection();
+    return item.IsOk() ? static_cast<long>(model_of(list).GetRow(item)) : -1;
+}
 
 void choose_radio(wxRadioButton* button) {
     button->SetValue(true);
@@ -142,11 +202,8 @@ TEST_F(BudgetWindowTest, ListsEachCategoryWithItsSubcategoriesAndTheirActuals) {
     EXPECT_EQ(u8s(b.lbl_dates->GetLabel()), "");
     EXPECT_FALSE(b.btn_this_month->IsEnabled());
     std::vector<std::string> headers;
-    for (int c = 0; c < b.ltbl_expense->GetColumnCount(); ++c) {
-        wxListItem item;
-        item.SetMask(wxLIST_MASK_TEXT);
-        b.ltbl_expense->GetColumn(c, item);
-        headers.push_back(u8s(item.GetText()));
+    for (unsigned c = 0; c < b.ltbl_expense->GetColumnCount(); ++c) {
+        headers.push_back(u8s(b.ltbl_expense->GetColumn(c)->GetTitle()));
     }
     EXPECT_THAT(headers, ElementsAre("費目/項目", "予算", "実績", "残り", "使った割合"));
     EXPECT_THAT(column(0), ElementsAre("食費", "\u3000\u3000外食", "\u3000\u3000食材", "住居",
@@ -171,7 +228,7 @@ TEST_F(BudgetWindowTest, SetBudgetsShowTheRemainderTheShareOverspendingAndThePac
     // 19 to 31 July, today counted: 9,000 / 13.
     EXPECT_EQ(u8s(w().lbl_pace->GetLabel()), "残り 13 日\u30001日あたり 692 円まで使えます");
     // The selection stays on the row for the next change.
-    EXPECT_EQ(w().ltbl_expense->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), kJuukyo);
+    EXPECT_EQ(selected_row(w().ltbl_expense), kJuukyo);
 
     // From this month on: August has them too, June not.
     click(w().btn_next);
@@ -184,6 +241,104 @@ TEST_F(BudgetWindowTest, SetBudgetsShowTheRemainderTheShareOverspendingAndThePac
     EXPECT_THAT(column(1), ElementsAre("", "", "", "", "", ""));
     click(w().btn_this_month);
     EXPECT_EQ(period(), "2021年7月");
+}
+
+TEST_F(BudgetWindowTest, TheShareCellCarriesItsBarRedOverTheBudgetAndNoneWithoutOne) {
+    open_budgets();
+    set_july_budgets();
+    std::vector<std::string> bars;
+    for (long r = kShokuhi; r <= kTotal; ++r) {
+        wxVariant value;
+        w().ltbl_expense->GetModel()->GetValue(value, model_of(w().ltbl_expense).GetItem(r), 4);
+        const auto* data = dynamic_cast<const ShareBarData*>(value.GetData());
+        ASSERT_NE(data, nullptr);
+        const ShareBar& bar = data->bar();
+        bars.push_back(bar.percent < 0 ? "none"
+                                       : std::to_string(bar.percent) + (bar.over ? " over" : ""));
+    }
+    EXPECT_THAT(bars, ElementsAre("109 over", "60", "150 over", "87", "none", "90"));
+}
+
+struct LookCase {
+    const char* gaisyoku;
+    const char* syokuzai;
+    const char* juukyo;
+    // The expense list's rows in order, each cell's look.
+    std::vector<std::vector<std::string>> looks;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.gaisyoku << " / " << c.syokuzai << " / " << c.juukyo;
+}
+
+class BudgetCellLooks : public BudgetWindowTest, public ::testing::WithParamInterface<LookCase> {};
+
+// Per cell, not per row: a category's budget that is its subcategories' sum
+// is grey alone, an overspent row's 残り is red alone, the totals row is bold.
+TEST_P(BudgetCellLooks, ColourSingleCellsNotWholeRows) {
+    open_budgets();
+    set_row(kGaisyoku, GetParam().gaisyoku);
+    set_row(kSyokuzai, GetParam().syokuzai);
+    set_row(kJuukyo, GetParam().juukyo);
+    for (long r = kShokuhi; r <= kTotal; ++r) {
+        EXPECT_EQ(row_looks(w().ltbl_expense, r), GetParam().looks[static_cast<size_t>(r)])
+            << cell(w().ltbl_expense, r, 0);
+    }
+    EXPECT_THAT(row_looks(w().ltbl_income, 0), ElementsAre("", "", "", "", ""));
+    EXPECT_THAT(row_looks(w().ltbl_income, 2), ElementsAre("bold", "bold", "bold", "bold", "bold"));
+}
+
+const std::vector<std::string> kPlain = {"", "", "", "", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, BudgetCellLooks,
+    ::testing::Values(
+        // 食費 11,000 of its subcategories, 12,000 spent; 食材 over; the total not.
+        LookCase{"5000",
+                 "6000",
+                 "80000",
+                 {{"", "grey", "", "red", ""},
+                  kPlain,
+                  {"", "", "", "red", ""},
+                  kPlain,
+                  kPlain,
+                  {"bold", "bold", "bold", "bold", "bold"}}},
+        // 食費 15,000 of its subcategories and within it; 住居 and the total over.
+        LookCase{"5000",
+                 "10000",
+                 "60000",
+                 {{"", "grey", "", "", ""},
+                  kPlain,
+                  kPlain,
+                  {"", "", "", "red", ""},
+                  kPlain,
+                  {"bold", "bold", "bold", "red bold", "bold"}}}));
+
+TEST_F(BudgetWindowTest, ARealClickOnARowChoosesItForTheNextChange) {
+    open_budgets();
+    wxDataViewCtrl* list = w().ltbl_expense;
+    ASSERT_TRUE(pump_until([&] { return list->IsShownOnScreen(); }));
+    const wxRect rect = list->GetItemRect(model_of(list).GetItem(kSyokuzai), list->GetColumn(0));
+    ASSERT_FALSE(rect.IsEmpty());
+    real_click(list, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    ASSERT_TRUE(pump_until([&] { return w().btn_set->IsEnabled(); }));
+    EXPECT_EQ(selected_row(list), kSyokuzai);
+    w().txt_amount->ChangeValue("7000");
+    click(w().btn_set);
+    EXPECT_EQ(cell(list, kSyokuzai, 1), "7,000");
+}
+
+TEST_F(BudgetWindowTest, ACategoryAnotherProgramAddsJoinsTheListAndTheChosenRowStays) {
+    open_budgets();
+    set_row(kJuukyo, "80000");
+    rows.category(40, kind_sisyutu, "交際費", 3, {"贈答"});
+    click(w().btn_next);
+    EXPECT_THAT(column(0), ElementsAre("食費", "\u3000\u3000外食", "\u3000\u3000食材", "住居",
+                                       "\u3000\u3000家賃", "交際費", "\u3000\u3000贈答", "合計"));
+    EXPECT_THAT(row_looks(w().ltbl_expense, 7),
+                ElementsAre("bold", "bold", "bold", "bold", "bold"));
+    EXPECT_EQ(selected_row(w().ltbl_expense), kJuukyo);
+    EXPECT_TRUE(w().btn_set->IsEnabled());
 }
 
 TEST_F(BudgetWindowTest, ThisMonthOnlyLeavesTheOtherMonthsAlone) {
