@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "book/asset_balances.h"
 #include "store/TallendoSQL.h"
@@ -27,11 +28,13 @@ std::optional<rcdCardCycle> cycle_of(TallendoSQL& store, int64_t card_id) {
     return std::nullopt;
 }
 
-// The bills the current cycle makes of the card's entries, by closing
-// month, after the last day a kept bill covers.
-std::vector<CardBill> computed_bills(TallendoSQL& store, const rcdCardCycle& c, int64_t after) {
+// The bills the current cycle makes of the card's entries (all, or those
+// dated within `dates`), by closing month, after the last day a kept bill
+// covers.
+std::vector<CardBill> computed_bills(TallendoSQL& store, const rcdCardCycle& c, int64_t after,
+                                     const std::optional<CardDates>& dates = std::nullopt) {
     std::map<int64_t, CardBill> by_month;
-    for (const CardSum& s : store.read_card_sums(c.SisanId, c.Rule.closing_day)) {
+    for (const CardSum& s : store.read_card_sums(c.SisanId, c.Rule.closing_day, dates)) {
         const int64_t sign = bill_sign(s.SyubetuNo);
         if (sign == 0) continue;
         const BookMonth month =
@@ -298,4 +301,80 @@ void write_card_payment(TallendoSQL& store, const CardPaymentWrite& p, int64_t t
     store.write_card_bills(
         {{p.card_id, bill->last, bill->first, bill->payment_day, bill->amount, bill->entries}});
     action.commit();
+}
+
+namespace {
+
+// A bill's entries are dated at most this many days before its payment day:
+// a month's period, then up to two months and the longest run of closed days.
+constexpr int64_t kBillReach = 110;
+
+// The card's bills whose payment day falls within `span`, paid or not.
+std::vector<CardBill> bills_paid_within(TallendoSQL& store, const rcdCardCycle& c, CardDates span) {
+    std::vector<CardBill> bills;
+    for (const rcdCardBill& k : store.read_card_bills(c.SisanId)) bills.push_back(kept_bill(k));
+    const int64_t after = bills.empty() ? 0 : bills.back().last;
+    std::vector<CardBill> computed =
+        computed_bills(store, c, after, CardDates{add_days(span.first, -kBillReach), span.last});
+    if (!computed.empty() && computed.front().first <= after + 1) {
+        trim_first_after_kept(store, c.SisanId, computed, after);
+    }
+    bills.insert(bills.end(), computed.begin(), computed.end());
+    take_payments(store.read_card_payments(c.SisanId, *c.BankSisanId), bills);
+    for (CardBill& b : bills) settle(c, 99991231, b);
+    bills.erase(std::remove_if(bills.begin(), bills.end(),
+                               [&](const CardBill& b) {
+                                   return b.payment_day < span.first || b.payment_day > span.last;
+                               }),
+                bills.end());
+    return bills;
+}
+
+struct Candidate {
+    int64_t card_id;
+    const CardBill* bill;
+};
+
+}  // namespace
+
+std::vector<CardPaymentMatch> match_card_payments(
+    TallendoSQL& store, int64_t bank_id, const std::vector<StatementWithdrawal>& withdrawals) {
+    std::vector<CardPaymentMatch> out;
+    if (withdrawals.empty()) return out;
+    CardDates span{withdrawals.front().date, withdrawals.front().date};
+    for (const StatementWithdrawal& w : withdrawals) {
+        span.first = std::min(span.first, w.date);
+        span.last = std::max(span.last, w.date);
+    }
+    span = {add_days(span.first, -kPaymentReach), add_days(span.last, kPaymentReach)};
+    std::map<int64_t, std::vector<CardBill>> by_card;
+    for (const rcdCardCycle& c : store.read_card_cycles()) {
+        if (c.State != rcdCardCycle::running || c.BankSisanId != bank_id) continue;
+        by_card[c.SisanId] = bills_paid_within(store, c, span);
+    }
+    std::vector<size_t> order(withdrawals.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return withdrawals[a].date < withdrawals[b].date; });
+    std::set<const CardBill*> taken;
+    for (size_t i : order) {
+        const StatementWithdrawal& w = withdrawals[i];
+        std::optional<Candidate> best;
+        int64_t best_gap = 0;
+        for (const auto& [card_id, bills] : by_card) {
+            for (const CardBill& b : bills) {
+                const int64_t gap = std::llabs(day_index(w.date) - day_index(b.payment_day));
+                if (b.amount != w.amount || gap > kPaymentReach || taken.count(&b) != 0) continue;
+                if (!best || gap < best_gap || (gap == best_gap && b.last < best->bill->last)) {
+                    best = Candidate{card_id, &b};
+                    best_gap = gap;
+                }
+            }
+        }
+        if (!best) continue;
+        taken.insert(best->bill);
+        const bool paid = best->bill->paid > 0;
+        out.push_back({i, best->card_id, *best->bill, paid});
+    }
+    return out;
 }

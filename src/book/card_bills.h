@@ -72,6 +72,26 @@ struct CardPaymentWrite {
 };
 void write_card_payment(TallendoSQL& store, const CardPaymentWrite& payment, int64_t today);
 
+// A withdrawal of a bank statement being imported.
+struct StatementWithdrawal {
+    int64_t date = 0;  // date number
+    int64_t amount = 0;
+};
+// A withdrawal that is a card bill's payment: its amount is the bill's and
+// it is dated within five days of the bill's payment day; of two such bills
+// the one whose payment day is nearer, then the older. `already_paid`: the
+// book holds the payment.
+struct CardPaymentMatch {
+    size_t withdrawal = 0;  // its place in the list given
+    int64_t card_id = 0;
+    CardBill bill;
+    bool already_paid = false;
+};
+// Of the cards paid from `bank_id`, reading only the bills whose payment day
+// is near the withdrawals' dates.
+std::vector<CardPaymentMatch> match_card_payments(
+    TallendoSQL& store, int64_t bank_id, const std::vector<StatementWithdrawal>& withdrawals);
+
 // "11月16日〜12月15日", with the years where they are not `today`'s.
 std::string bill_period_text(const CardBill& bill, int64_t today);
 

@@ -264,8 +264,10 @@ class TallendoSQL {
     // The bills paid under an earlier cycle, by period.
     std::vector<rcdCardBill> read_card_bills(int64_t sisan_id);
     // The card's entries summed per calendar month, the days up to
-    // `closing_day` and after it apart, and kind.
-    std::vector<CardSum> read_card_sums(int64_t sisan_id, int64_t closing_day);
+    // `closing_day` and after it apart, and kind; all of them, or those
+    // dated within `dates`.
+    std::vector<CardSum> read_card_sums(int64_t sisan_id, int64_t closing_day,
+                                        const std::optional<CardDates>& dates = std::nullopt);
     // The card's entries dated `first` to `last` (date numbers), by date.
     std::vector<rcdItems> read_card_entries(int64_t sisan_id, int64_t first, int64_t last);
     // The transfers into the card from `bank_id`, by date.

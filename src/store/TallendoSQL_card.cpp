@@ -51,15 +51,26 @@ std::vector<rcdCardBill> TallendoSQL::read_card_bills(int64_t sisan_id) {
     return rows;
 }
 
-std::vector<CardSum> TallendoSQL::read_card_sums(int64_t sisan_id, int64_t closing_day) {
+std::vector<CardSum> TallendoSQL::read_card_sums(int64_t sisan_id, int64_t closing_day,
+                                                 const std::optional<CardDates>& dates) {
     std::vector<CardSum> sums;
     read_op(kReadError, ErrorText::is_message, [&] {
-        // Through the index on (SisanNo, Nen, Tuki, Hi), in its order.
-        SQLite::Statement q(DBCON,
-                            "SELECT Nen, Tuki, Hi > ?2 AS after, SyubetuNo, sum(Kingaku), count(*)"
-                            " FROM Items WHERE SisanNo = ?1 GROUP BY Nen, Tuki, after, SyubetuNo");
+        // Through the index on (SisanNo, Nen, Tuki, Hi), in its order; the
+        // years of a span bound the index's range, its dates the rows.
+        SQLite::Statement q(
+            DBCON, dates
+                       ? "SELECT Nen, Tuki, Hi > ?2 AS after, SyubetuNo, sum(Kingaku), count(*)"
+                         " FROM Items WHERE SisanNo = ?1 AND Nen BETWEEN ?3 / 10000 AND ?4 / 10000"
+                         " AND Nen * 10000 + Tuki * 100 + Hi BETWEEN ?3 AND ?4"
+                         " GROUP BY Nen, Tuki, after, SyubetuNo"
+                       : "SELECT Nen, Tuki, Hi > ?2 AS after, SyubetuNo, sum(Kingaku), count(*)"
+                         " FROM Items WHERE SisanNo = ?1 GROUP BY Nen, Tuki, after, SyubetuNo");
         q.bind(1, sisan_id);
         q.bind(2, closing_day);
+        if (dates) {
+            q.bind(3, dates->first);
+            q.bind(4, dates->last);
+        }
         while (q.executeStep()) {
             sums.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
                             q.getColumn(2).getInt64() != 0, q.getColumn(3).getInt64(),

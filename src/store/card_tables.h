@@ -39,6 +39,12 @@ struct CardSum {
     int64_t Entries = 0;
 };
 
+// A span of dates, both ends included, as date numbers.
+struct CardDates {
+    int64_t first = 0;
+    int64_t last = 0;
+};
+
 // A transfer into the card from its bank: a payment.
 struct CardPayment {
     int64_t Id = 0;

@@ -83,6 +83,8 @@ wxString TallendofrmImport::booking_text(const PreviewRow& row) const {
     if (row.booking.is_transfer()) {
         const auto it = sisan_names_.find(row.booking.id);
         const wxString name = it == sisan_names_.end() ? wxString() : to_wx(it->second);
+        if (row.source == BookingSource::card_payment)
+            return u8("カードの支払い（") + name + u8("）");
         return row.kind == kind_sisyutu ? u8("移動出金（") + name + u8("へ）")
                                         : u8("移動入金（") + name + u8("から）");
     }

@@ -8,8 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "book/asset_ops.h"
 #include "book/entry_write.h"
+#include "book/import/import_session.h"
 #include "book/undo_history.h"
 #include "himoku_book.h"
 #include "kill_now.h"
@@ -267,6 +270,69 @@ TEST_F(CardBillsTest, RefusalsNameTheFieldAndTheAssetDeletionForgetsTheCard) {
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     EXPECT_EQ(dump_rows(book()), before);
 }
+
+// A bank statement's withdrawals against two cards paid from 銀行: Aカード's
+// December bill of 4,500 due on Jan 12 (unpaid) and its November bill of
+// 5,000 paid on Dec 10; Bカード (4), closing on the 20th and paid on the 15th,
+// with a December bill of 4,500 due on Jan 15.
+struct MatchCase {
+    const char* name;
+    const char* rows;                   // 日付,摘要,お引出し,お預入れ
+    std::vector<std::string> expected;  // per row: "A", "B", "A paid" or "-"
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportMatching : public ::testing::TestWithParam<MatchCase> {};
+
+std::string match_of(const csv_import::PreviewRow& r) {
+    if (r.source != csv_import::BookingSource::card_payment) return "-";
+    const std::string card = r.booking.id == 2 ? "A" : "B";
+    if (r.state == csv_import::RowState::duplicate && !r.ticked) return card + " paid";
+    return r.ticked ? card : card + " unticked";
+}
+
+TEST_P(ImportMatching, BooksTheBillsPaymentsAsTransfersToTheCard) {
+    StoreOnBook s{std::string(kCardRows) +
+                  "INSERT INTO Sisan VALUES (4, 'Bカード', 0, -4500);"
+                  "INSERT INTO Items VALUES (20, '2026/12/1', 2026, 12, 1, 4, 1, 11, NULL, -1,"
+                  " 4500, '');" +
+                  balances_sql()};
+    set_card_cycle(*s.store, 2, {cycle(15, 10, 1), 1}, 20261101);
+    set_card_cycle(*s.store, 4, {cycle(20, 15, 1), 1}, 20261101);
+    const auto path = s.book.dir() / "bank.csv";
+    std::ofstream(path) << "日付,摘要,お引出し,お預入れ\n" << GetParam().rows;
+    csv_import::ImportSession session(*s.store, csv_import::read_statement_file(path), 1,
+                                      s.book.dir());
+    std::vector<std::string> got;
+    for (const csv_import::PreviewRow& r : session.rows()) got.push_back(match_of(r));
+    EXPECT_EQ(got, GetParam().expected);
+    // Imported, a matched row is the transfer that pays the bill.
+    session.import_ticked();
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i] != "A" && got[i] != "B") continue;
+        const std::vector<CardBill> bills =
+            read_card_bills(*s.store, got[i] == "A" ? 2 : 4, 20270120).bills;
+        EXPECT_EQ(bills.at(got[i] == "A" ? 1 : 0).state, BillState::paid) << got[i];
+    }
+    SQLite::Database db(s.book.db_path());
+    EXPECT_THAT(book_invariants::transfer_pair_violations(db), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportMatching,
+    ::testing::Values(MatchCase{"NotYetWritten", "2027/1/12,ｶｰﾄﾞ A,4500,\n", {"A"}},
+                      MatchCase{"AlreadyWritten", "2026/12/10,ｶｰﾄﾞ A,5000,\n", {"A paid"}},
+                      MatchCase{"OffByOneYen", "2027/1/12,ｶｰﾄﾞ A,4501,\n", {"-"}},
+                      MatchCase{"SixDaysAway", "2027/1/6,ｶｰﾄﾞ A,4500,\n", {"-"}},
+                      MatchCase{"TwoBillsTheNearerWins", "2027/1/14,ｶｰﾄﾞ,4500,\n", {"B"}},
+                      MatchCase{"TwoBillsEachTakesItsOwn",
+                                "2027/1/12,ｶｰﾄﾞ,4500,\n2027/1/15,ｶｰﾄﾞ,4500,\n",
+                                {"A", "B"}},
+                      MatchCase{"ADepositIsNoPayment", "2027/1/12,ｶｰﾄﾞ A,,4500\n", {"-"}}),
+    case_name);
 
 class CardPaymentKilled : public ::testing::TestWithParam<bool> {};
 

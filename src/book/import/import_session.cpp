@@ -1,5 +1,6 @@
 #include "book/import/import_session.h"
 
+#include "book/card_bills.h"
 #include "store/TallendoSQL.h"
 #include "store/store_caches.h"
 #include "store/store_errors.h"
@@ -45,6 +46,7 @@ void ImportSession::rebuild() {
     rows_ = std::move(converted.rows);
     needs_century_ = converted.needs_century;
     mark_duplicates(store_, sisan_id_, rows_);
+    mark_card_payments();
     for (PreviewRow& row : rows_) {
         if (row.state != RowState::unreadable && written_records_.count(row.record) != 0) {
             row.state = RowState::written;
@@ -52,6 +54,30 @@ void ImportSession::rebuild() {
         }
     }
     assign();
+}
+
+// A withdrawal that pays a card's bill is booked as the transfer to the
+// card, or, when the book holds that payment, is already in the book; it is
+// never an expense unless the user books it so.
+void ImportSession::mark_card_payments() {
+    std::vector<StatementWithdrawal> withdrawals;
+    std::vector<size_t> row_of;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const PreviewRow& r = rows_[i];
+        if (r.state == RowState::unreadable || r.kind != kind_sisyutu) continue;
+        withdrawals.push_back({r.date_number(), r.kingaku});
+        row_of.push_back(i);
+    }
+    for (const CardPaymentMatch& m : match_card_payments(store_, sisan_id_, withdrawals)) {
+        PreviewRow& row = rows_[row_of[m.withdrawal]];
+        if (m.already_paid) {
+            row.state = RowState::duplicate;
+            row.ticked = false;
+            row.reason = "カードの支払いとして記帳済みです。";
+        }
+        row.booking = Booking::transfer(m.card_id);
+        row.source = BookingSource::card_payment;
+    }
 }
 
 void ImportSession::assign() {
@@ -198,7 +224,7 @@ ImportResult ImportSession::import_ticked() {
         if (row.state != RowState::written) continue;
         written_records_.insert(row.record);
         // A note's booking is remembered when it was not merely the default.
-        if (row.source != BookingSource::default_of_kind) {
+        if (row.source == BookingSource::remembered || row.source == BookingSource::chosen) {
             choices.notes.of(row.kind)[row.bikou] = row.booking;
         }
     }

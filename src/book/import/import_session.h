@@ -110,6 +110,7 @@ class ImportSession {
     void choose_format();
     void rebuild();
     void assign();
+    void mark_card_payments();
 
     // What a change remakes. A change refused while it reads the book puts
     // it back, so the preview stays as it was (duplicates still marked).

@@ -339,7 +339,10 @@ void mark_duplicates(TallendoSQL& store, int64_t sisan_id, std::vector<PreviewRo
 void assign_bookings(std::vector<PreviewRow>& rows, const NoteBookings& remembered,
                      const DefaultBookings& defaults) {
     for (PreviewRow& row : rows) {
-        if (row.state == RowState::unreadable || row.source == BookingSource::chosen) continue;
+        if (row.state == RowState::unreadable || row.source == BookingSource::chosen ||
+            row.source == BookingSource::card_payment) {
+            continue;
+        }
         const auto& notes = remembered.of(row.kind);
         const auto it = notes.find(row.bikou);
         if (it != notes.end()) {

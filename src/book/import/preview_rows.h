@@ -47,6 +47,7 @@ enum class BookingSource {
     default_of_kind,  // the file's default for expenses or income
     remembered,       // an earlier import booked the same note so
     chosen,           // the user chose it in this preview
+    card_payment,     // the withdrawal is a card bill's payment, to the card
 };
 
 struct PreviewRow {
