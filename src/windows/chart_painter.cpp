@@ -56,10 +56,12 @@ void draw_lines(wxGraphicsContext& gc, const ChartPicture& p) {
         gc.SetPen(line_pen(line.colour, line.dashed));
         gc.StrokePath(path);
         if (!line.markers) continue;
-        // The months ahead have hollow marks: nothing is written there yet.
+        // The months ahead have hollow marks: nothing is written there yet. A
+        // dashed line starts at the last written month, which keeps its own.
         gc.SetBrush(line.dashed ? *wxWHITE_BRUSH : wxBrush(colour_of(line.colour)));
         gc.SetPen(line.dashed ? wxPen(colour_of(line.colour), 2) : wxPen(*wxWHITE, 1));
-        for (const auto& [x, y] : line.points) gc.DrawEllipse(x - 4, y - 4, 8, 8);
+        for (size_t i = line.dashed ? 1 : 0; i < line.points.size(); ++i)
+            gc.DrawEllipse(line.points[i].first - 4, line.points[i].second - 4, 8, 8);
     }
 }
 

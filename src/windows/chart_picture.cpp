@@ -249,8 +249,9 @@ void add_history_line(ChartPicture& p, const AssetHistory& f, const ValueMap& ma
                                (forecast ? "（見通し）" : "") + ": " + yen(m.balance),
                            static_cast<int>(i)});
     }
-    p.lines.push_back(std::move(line));
+    // Under the written line, which stays whole where the two meet.
     if (!f.forecast.empty()) p.lines.push_back(std::move(ahead));
+    p.lines.push_back(std::move(line));
 }
 
 }  // namespace

@@ -173,11 +173,14 @@ TEST_F(ChartWindowTest, AScheduleAddsTheMonthsAheadDashedWithTheirFigures) {
     // The months ahead are a dashed line going on from the written ones,
     // told apart in the legend.
     const ChartPicture& p = painted();
+    // The dashed one is drawn first, under the last written month's mark.
     ASSERT_EQ(p.lines.size(), 2u);
-    EXPECT_FALSE(p.lines[0].dashed);
-    EXPECT_TRUE(p.lines[1].dashed);
-    EXPECT_EQ(p.lines[1].points.front(), p.lines[0].points.back());
-    EXPECT_EQ(p.lines[0].points.size() + p.lines[1].points.size(), 20u);
+    const Polyline& ahead = p.lines[0];
+    const Polyline& written = p.lines[1];
+    EXPECT_TRUE(ahead.dashed);
+    EXPECT_FALSE(written.dashed);
+    EXPECT_EQ(ahead.points.front(), written.points.back());
+    EXPECT_EQ(written.points.size() + ahead.points.size(), 20u);
     std::vector<std::string> legend;
     for (const LegendItem& item : p.legend)
         legend.push_back(item.label + (item.dashed ? "--" : ""));
