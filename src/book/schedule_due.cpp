@@ -50,22 +50,42 @@ std::map<int64_t, std::vector<rcdScheduleDone>> kept_by_schedule(TallendoSQL& st
     return by;
 }
 
-bool sisan_listed(TallendoSQL& store, std::optional<int64_t> id) {
-    return id && store.sisan_exists(*id);
-}
+// Whether the assets and subcategories the schedules name are in the book,
+// each asked once per read: many schedules share an asset, and every
+// statement outside an action takes and drops the book's lock.
+class PresentRows {
+  public:
+    explicit PresentRows(TallendoSQL& store) : store_(store) {}
+    bool sisan(std::optional<int64_t> id) {
+        return id && known(sisan_, *id, [&] { return store_.sisan_exists(*id); });
+    }
+    bool koumoku(std::optional<int64_t> id) {
+        return id && known(koumoku_, *id, [&] { return store_.koumoku_exists(*id); });
+    }
+
+  private:
+    template <class Ask>
+    static bool known(std::map<int64_t, bool>& seen, int64_t id, Ask ask) {
+        const auto it = seen.find(id);
+        return it != seen.end() ? it->second : seen.emplace(id, ask()).first->second;
+    }
+    TallendoSQL& store_;
+    std::map<int64_t, bool> sisan_, koumoku_;
+};
 
 // A running schedule whose asset and target are in the book.
-bool can_fall_due(TallendoSQL& store, const rcdSchedule& s) {
-    if (s.State != rcdSchedule::running || !sisan_listed(store, s.SisanId)) return false;
-    if (s.SyubetuNo == 3) return sisan_listed(store, s.IdouSisanId) && s.IdouSisanId != s.SisanId;
-    return s.HimokuId && store.koumoku_exists(*s.HimokuId);
+bool can_fall_due(PresentRows& present, const rcdSchedule& s) {
+    if (s.State != rcdSchedule::running || !present.sisan(s.SisanId)) return false;
+    if (s.SyubetuNo == 3) return present.sisan(s.IdouSisanId) && s.IdouSisanId != s.SisanId;
+    return present.koumoku(s.HimokuId);
 }
 
 std::vector<DueOccurrence> open_due(TallendoSQL& store, int64_t until, int64_t ticked_until) {
     const auto kept = kept_by_schedule(store);
+    PresentRows present(store);
     std::vector<DueOccurrence> out;
     for (const rcdSchedule& s : store.read_schedules()) {
-        if (!can_fall_due(store, s)) continue;
+        if (!can_fall_due(present, s)) continue;
         const auto it = kept.find(s.Id);
         for (const Occurrence& o : open_occurrences(
                  s, it == kept.end() ? std::vector<rcdScheduleDone>{} : it->second, until)) {
