@@ -50,27 +50,35 @@ std::map<int64_t, std::vector<rcdScheduleDone>> kept_by_schedule(TallendoSQL& st
     return by;
 }
 
-// Whether the assets and subcategories the schedules name are in the book,
-// each asked once per read: many schedules share an asset, and every
-// statement outside an action takes and drops the book's lock.
+// Whether the assets and subcategories the schedules name are in the book:
+// each asset asked once, the subcategories read together on the first
+// question. Many schedules share them, and every statement outside an
+// action takes and drops the book's lock.
 class PresentRows {
   public:
     explicit PresentRows(TallendoSQL& store) : store_(store) {}
     bool sisan(std::optional<int64_t> id) {
-        return id && known(sisan_, *id, [&] { return store_.sisan_exists(*id); });
+        if (!id) return false;
+        const auto it = sisan_.find(*id);
+        return it != sisan_.end() ? it->second
+                                  : sisan_.emplace(*id, store_.sisan_exists(*id)).first->second;
     }
     bool koumoku(std::optional<int64_t> id) {
-        return id && known(koumoku_, *id, [&] { return store_.koumoku_exists(*id); });
+        if (!koumoku_) {
+            koumoku_.emplace();
+            const auto [expense, income] = store_.read_himoku_id_namae();
+            for (const auto* rows : {&expense, &income}) {
+                for (const HimokuIdNamae& r : *rows)
+                    if (r.Ucount == 0) koumoku_->insert(r.Id);
+            }
+        }
+        return id && koumoku_->count(*id) > 0;
     }
 
   private:
-    template <class Ask>
-    static bool known(std::map<int64_t, bool>& seen, int64_t id, Ask ask) {
-        const auto it = seen.find(id);
-        return it != seen.end() ? it->second : seen.emplace(id, ask()).first->second;
-    }
     TallendoSQL& store_;
-    std::map<int64_t, bool> sisan_, koumoku_;
+    std::map<int64_t, bool> sisan_;
+    std::optional<std::set<int64_t>> koumoku_;
 };
 
 // A running schedule whose asset and target are in the book.
