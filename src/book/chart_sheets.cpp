@@ -100,23 +100,41 @@ void write_spending(Workbook& w, const SpendingBars& f) {
     w.add_chart(c);
 }
 
+// The months ahead go on under the written ones, their balance in a column
+// of their own headed 見通し, which the last written month starts so that the
+// chart's dashed line goes on from the solid one.
 void write_history(Workbook& w, const AssetHistory& f) {
     const std::string title = asset_history_title(f);
-    set_column_widths(w, {{"A", 12}, {"B", 16}});
+    const bool ahead = !f.forecast.empty();
+    std::vector<std::string> headings{"月末", "残高"};
+    if (ahead) headings.push_back("見通し");
+    std::vector<std::pair<std::string, double>> widths{{"A", 12}, {"B", 16}};
+    if (ahead) widths.emplace_back("C", 16);
+    set_column_widths(w, widths);
     w.write_text(1, 1, title);
-    write_row_texts(w, kHeaderRow, {"月末", "残高"});
+    write_row_texts(w, kHeaderRow, headings);
     std::vector<std::string> labels;
     ChartSeries line = series(ChartSeries::Kind::line, 2, "残高", chart_palette::balance);
-    for (size_t i = 0; i < f.points.size(); ++i) {
-        const MonthEnd& p = f.points[i];
+    ChartSeries dashed = series(ChartSeries::Kind::line, 3, "見通し", chart_palette::balance);
+    dashed.dashed = true;
+    const double gap = std::nan("");
+    const size_t past = f.points.size();
+    for (size_t i = 0; i < past + f.forecast.size(); ++i) {
+        const bool forecast = i >= past;
+        const MonthEnd& p = forecast ? f.forecast[i - past] : f.points[i];
+        const int row = kFirstRow + static_cast<int>(i);
         labels.push_back(month_text(p.year, p.month));
-        w.write_text(1, kFirstRow + static_cast<int>(i), labels.back());
-        w.write_integer(2, kFirstRow + static_cast<int>(i), p.balance);
-        line.values.push_back(static_cast<double>(p.balance));
+        w.write_text(1, row, labels.back());
+        if (!forecast) w.write_integer(2, row, p.balance);
+        const bool joins = ahead && (forecast || i + 1 == past);
+        if (joins) w.write_integer(3, row, p.balance);
+        line.values.push_back(forecast ? gap : static_cast<double>(p.balance));
+        dashed.values.push_back(joins ? static_cast<double>(p.balance) : gap);
     }
     if (f.points.empty()) return;
-    ChartPlan c = chart_beside(title, labels, 3, 14, 24);
+    ChartPlan c = chart_beside(title, labels, ahead ? 4 : 3, 14, 24);
     c.series = {line};
+    if (ahead) c.series.push_back(dashed);
     w.add_chart(c);
 }
 

@@ -50,22 +50,50 @@ std::map<int64_t, std::vector<rcdScheduleDone>> kept_by_schedule(TallendoSQL& st
     return by;
 }
 
-bool sisan_listed(TallendoSQL& store, std::optional<int64_t> id) {
-    return id && store.sisan_exists(*id);
-}
+// Whether the assets and subcategories the schedules name are in the book:
+// each asset asked once, the subcategories read together on the first
+// question. Many schedules share them, and every statement outside an
+// action takes and drops the book's lock.
+class PresentRows {
+  public:
+    explicit PresentRows(TallendoSQL& store) : store_(store) {}
+    bool sisan(std::optional<int64_t> id) {
+        if (!id) return false;
+        const auto it = sisan_.find(*id);
+        return it != sisan_.end() ? it->second
+                                  : sisan_.emplace(*id, store_.sisan_exists(*id)).first->second;
+    }
+    bool koumoku(std::optional<int64_t> id) {
+        if (!koumoku_) {
+            koumoku_.emplace();
+            const auto [expense, income] = store_.read_himoku_id_namae();
+            for (const auto* rows : {&expense, &income}) {
+                for (const HimokuIdNamae& r : *rows)
+                    if (r.Ucount == 0) koumoku_->insert(r.Id);
+            }
+        }
+        return id && koumoku_->count(*id) > 0;
+    }
+
+  private:
+    TallendoSQL& store_;
+    std::map<int64_t, bool> sisan_;
+    std::optional<std::set<int64_t>> koumoku_;
+};
 
 // A running schedule whose asset and target are in the book.
-bool can_fall_due(TallendoSQL& store, const rcdSchedule& s) {
-    if (s.State != rcdSchedule::running || !sisan_listed(store, s.SisanId)) return false;
-    if (s.SyubetuNo == 3) return sisan_listed(store, s.IdouSisanId) && s.IdouSisanId != s.SisanId;
-    return s.HimokuId && store.koumoku_exists(*s.HimokuId);
+bool can_fall_due(PresentRows& present, const rcdSchedule& s) {
+    if (s.State != rcdSchedule::running || !present.sisan(s.SisanId)) return false;
+    if (s.SyubetuNo == 3) return present.sisan(s.IdouSisanId) && s.IdouSisanId != s.SisanId;
+    return present.koumoku(s.HimokuId);
 }
 
 std::vector<DueOccurrence> open_due(TallendoSQL& store, int64_t until, int64_t ticked_until) {
     const auto kept = kept_by_schedule(store);
+    PresentRows present(store);
     std::vector<DueOccurrence> out;
     for (const rcdSchedule& s : store.read_schedules()) {
-        if (!can_fall_due(store, s)) continue;
+        if (!can_fall_due(present, s)) continue;
         const auto it = kept.find(s.Id);
         for (const Occurrence& o : open_occurrences(
                  s, it == kept.end() ? std::vector<rcdScheduleDone>{} : it->second, until)) {

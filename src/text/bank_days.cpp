@@ -93,8 +93,26 @@ std::vector<int64_t> national_holidays_of(int64_t nen) {
     return all;
 }
 
+namespace {
+
+// Every year's holidays worked out once, on the first question: a due list
+// asks about thousands of dates, and the rules give each year the same days.
+const std::vector<int64_t>& holidays_of_year(int64_t nen) {
+    static const std::vector<std::vector<int64_t>> years = [] {
+        std::vector<std::vector<int64_t>> all;
+        for (int64_t y = kFirstHolidayYear; y <= kLastHolidayYear; ++y)
+            all.push_back(national_holidays_of(y));
+        return all;
+    }();
+    static const std::vector<int64_t> none;
+    if (nen < kFirstHolidayYear || nen > kLastHolidayYear) return none;
+    return years[static_cast<size_t>(nen - kFirstHolidayYear)];
+}
+
+}  // namespace
+
 bool is_national_holiday(int64_t date) {
-    return contains(national_holidays_of(date / 10000), date);
+    return contains(holidays_of_year(date / 10000), date);
 }
 
 bool is_bank_holiday(int64_t date) {

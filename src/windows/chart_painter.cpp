@@ -43,18 +43,25 @@ void draw_bars(wxGraphicsContext& gc, const ChartPicture& p) {
     }
 }
 
+wxPen line_pen(const ChartColour& colour, bool dashed) {
+    return wxPen(colour_of(colour), 2, dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID);
+}
+
 void draw_lines(wxGraphicsContext& gc, const ChartPicture& p) {
     for (const Polyline& line : p.lines) {
         if (line.points.empty()) continue;
         wxGraphicsPath path = gc.CreatePath();
         path.MoveToPoint(line.points.front().first, line.points.front().second);
         for (const auto& [x, y] : line.points) path.AddLineToPoint(x, y);
-        gc.SetPen(wxPen(colour_of(line.colour), 2));
+        gc.SetPen(line_pen(line.colour, line.dashed));
         gc.StrokePath(path);
         if (!line.markers) continue;
-        gc.SetBrush(wxBrush(colour_of(line.colour)));
-        gc.SetPen(wxPen(*wxWHITE, 1));
-        for (const auto& [x, y] : line.points) gc.DrawEllipse(x - 4, y - 4, 8, 8);
+        // The months ahead have hollow marks: nothing is written there yet. A
+        // dashed line starts at the last written month, which keeps its own.
+        gc.SetBrush(line.dashed ? *wxWHITE_BRUSH : wxBrush(colour_of(line.colour)));
+        gc.SetPen(line.dashed ? wxPen(colour_of(line.colour), 2) : wxPen(*wxWHITE, 1));
+        for (size_t i = line.dashed ? 1 : 0; i < line.points.size(); ++i)
+            gc.DrawEllipse(line.points[i].first - 4, line.points[i].second - 4, 8, 8);
     }
 }
 
@@ -73,7 +80,7 @@ void draw_legend(wxGraphicsContext& gc, const ChartPicture& p, CanvasSize size,
     const double y = size.height - h - 8;
     for (size_t i = 0; i < p.legend.size(); ++i) {
         const LegendItem& item = p.legend[i];
-        gc.SetPen(item.line ? wxPen(colour_of(item.colour), 2) : *wxTRANSPARENT_PEN);
+        gc.SetPen(item.line ? line_pen(item.colour, item.dashed) : *wxTRANSPARENT_PEN);
         gc.SetBrush(wxBrush(colour_of(item.colour)));
         if (item.line) {
             gc.StrokeLine(x, y + h / 2, x + 18, y + h / 2);

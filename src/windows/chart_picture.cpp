@@ -200,8 +200,9 @@ void add_spending_bar(ChartPicture& p, const SpendingBars& f, size_t i, const Va
 
 // Labels under the months that fit: every year's January, every few years
 // when the years crowd, or each month for a short span.
-void add_time_labels(ChartPicture& p, const AssetHistory& f, const TextMetrics& text) {
-    const size_t n = f.points.size();
+void add_time_labels(ChartPicture& p, const std::vector<MonthEnd>& months,
+                     const TextMetrics& text) {
+    const size_t n = months.size();
     const double spacing = n > 1 ? p.plot.w / static_cast<double>(n - 1) : 0;
     const double y = under_plot(p.plot, text);
     const double room = text.width("0000年") + kPad;
@@ -211,7 +212,7 @@ void add_time_labels(ChartPicture& p, const AssetHistory& f, const TextMetrics& 
     while (!by_month && spacing * 12 * static_cast<double>(every) < room)
         every *= every < 5 ? 5 : 2;
     for (size_t i = 0; i < n; ++i) {
-        const MonthEnd& m = f.points[i];
+        const MonthEnd& m = months[i];
         const double x = p.plot.x + spacing * static_cast<double>(i);
         if (by_month) {
             p.labels.push_back({x, y, std::to_string(m.year) + "/" + std::to_string(m.month),
@@ -223,24 +224,33 @@ void add_time_labels(ChartPicture& p, const AssetHistory& f, const TextMetrics& 
     }
 }
 
-// The line, and a band over each month in which the pointer shows its value.
+// The written months as a line, the months ahead as a dashed line going on
+// from the last of them, and a band over each month in which the pointer
+// shows its value.
 void add_history_line(ChartPicture& p, const AssetHistory& f, const ValueMap& map) {
-    const size_t n = f.points.size();
+    const size_t past = f.points.size();
+    const size_t n = past + f.forecast.size();
     const double spacing = n > 1 ? p.plot.w / static_cast<double>(n - 1) : 0;
     Polyline line{{}, chart_palette::balance, n <= 24};
+    Polyline ahead{{}, chart_palette::balance, n <= 24, true};
     for (size_t i = 0; i < n; ++i) {
-        const MonthEnd& m = f.points[i];
+        const bool forecast = i >= past;
+        const MonthEnd& m = forecast ? f.forecast[i - past] : f.points[i];
         const double x =
             n > 1 ? p.plot.x + spacing * static_cast<double>(i) : p.plot.x + p.plot.w / 2;
-        line.points.emplace_back(x, map.at(m.balance));
+        const std::pair<double, double> at{x, map.at(m.balance)};
+        if (!forecast) line.points.push_back(at);
+        if (forecast || i + 1 == past) ahead.points.push_back(at);
         // Bands side by side: the pointer anywhere over the plot shows the
         // nearest month, and no two months' bands overlap.
         const double half = n > 1 ? spacing / 2 : p.plot.w / 2;
-        p.spots.push_back(
-            {{x - half, p.plot.y, 2 * half, p.plot.h},
-             std::to_string(m.year) + "年" + std::to_string(m.month) + "月末: " + yen(m.balance),
-             static_cast<int>(i)});
+        p.spots.push_back({{x - half, p.plot.y, 2 * half, p.plot.h},
+                           std::to_string(m.year) + "年" + std::to_string(m.month) + "月末" +
+                               (forecast ? "（見通し）" : "") + ": " + yen(m.balance),
+                           static_cast<int>(i)});
     }
+    // Under the written line, which stays whole where the two meet.
+    if (!f.forecast.empty()) p.lines.push_back(std::move(ahead));
     p.lines.push_back(std::move(line));
 }
 
@@ -314,21 +324,29 @@ ChartPicture spending_picture(const SpendingBars& f, bool clickable, CanvasSize 
 ChartPicture history_picture(const AssetHistory& f, CanvasSize size, const TextMetrics& text) {
     const std::string title = asset_history_title(f);
     if (f.points.empty()) return message_picture(title, "この資産にはまだ記録がありません。");
+    std::vector<MonthEnd> months = f.points;
+    months.insert(months.end(), f.forecast.begin(), f.forecast.end());
     int64_t lo = 0, hi = 0;
-    for (const MonthEnd& m : f.points) {
+    for (const MonthEnd& m : months) {
         lo = std::min(lo, m.balance);
         hi = std::max(hi, m.balance);
     }
-    const double room = size.height - text.height * 3 - kPad * 4;
+    // The legend only tells the months ahead from the written ones.
+    const double legend = f.forecast.empty() ? 0 : legend_height(text);
+    const double room = size.height - text.height * 3 - kPad * 4 - legend;
     const AxisScale scale = round_scale(lo, hi, steps_for(room, text.height * 3));
     const double left = widest(tick_texts(scale), text) + kPad + 6;
     ChartPicture p;
     p.title = title;
-    p.plot = plot_box(size, text, left, kPad * 3, under_plot_band(text));
+    p.plot = plot_box(size, text, left, kPad * 3, under_plot_band(text) + legend);
     const ValueMap map{scale, p.plot.y + p.plot.h, p.plot.y};
     add_vertical_value_axis(p, map);
-    add_time_labels(p, f, text);
+    add_time_labels(p, months, text);
     add_history_line(p, f, map);
+    if (!f.forecast.empty()) {
+        p.legend = {{"残高", chart_palette::balance, true},
+                    {"見通し", chart_palette::balance, true, true}};
+    }
     return p;
 }
 

@@ -34,6 +34,7 @@ struct Polyline {
     std::vector<std::pair<double, double>> points;
     ChartColour colour;
     bool markers = false;
+    bool dashed = false;  // 見通し: what is not yet written
 };
 
 struct GridLine {
@@ -45,6 +46,7 @@ struct LegendItem {
     std::string label;
     ChartColour colour;
     bool line = false;
+    bool dashed = false;
 };
 
 // Where the pointer shows a value: over a bar, or near a point.

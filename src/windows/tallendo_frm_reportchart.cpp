@@ -59,7 +59,9 @@ void TallendofrmReportChart::read_figures(const ChartChoice& choice) {
     history_.reset();
     opened_category_.reset();
     if (choice.kind == history) {
-        history_ = read_asset_history(chart_tallendosql, choice.sisan_id);
+        const wxDateTime d = today_date();
+        const int64_t today = d.GetYear() * 10000 + (d.GetMonth() + 1) * 100 + d.GetDay();
+        history_ = read_asset_history(chart_tallendosql, choice.sisan_id, today);
     } else if (choice.year) {
         const YearlyGrid grid = read_yearly_grid(chart_tallendosql, *choice.year);
         if (choice.kind == monthly) monthly_ = monthly_balance(grid, *choice.year);

@@ -1,5 +1,6 @@
 #include "workbook/chart_parts.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "workbook/sheet_writer.h"
@@ -73,11 +74,14 @@ void add_series_look(pugi::xml_node ser, const ChartSeries& s, bool markers) {
     auto line = add(shape, "a:ln");
     line.append_attribute("w") = 28575;  // 2.25 points
     add_solid_fill(line, s.colour);
+    if (s.dashed) add_val(line, "a:prstDash", "dash");
     auto marker = add(ser, "c:marker");
     add_val(marker, "c:symbol", markers ? "circle" : "none");
     if (markers) {
         add_val(marker, "c:size", 5);
-        add_solid_fill(add(marker, "c:spPr"), s.colour);
+        auto look = add(marker, "c:spPr");
+        add_solid_fill(look, s.dashed ? "FFFFFF" : s.colour);
+        if (s.dashed) add_solid_fill(add(look, "a:ln"), s.colour);
     }
 }
 
@@ -110,6 +114,7 @@ void add_series_cells(pugi::xml_node ser, const ChartPlan& c, const ChartSeries&
     add_text(cache, "c:formatCode", "General");
     add_val(cache, "c:ptCount", static_cast<int>(s.values.size()));
     for (size_t i = 0; i < s.values.size(); ++i) {
+        if (std::isnan(s.values[i])) continue;  // an empty cell has no point
         auto point = add(cache, "c:pt");
         point.append_attribute("idx") = static_cast<unsigned>(i);
         add_text(point, "c:v", number_text(s.values[i]));

@@ -12,8 +12,9 @@ struct ChartSeries {
     Kind kind = Kind::bar;
     int column = 0;              // the values' column, 1-based; its title in the header row
     std::string title;           // the header cell's text, kept in the chart too
-    std::vector<double> values;  // one per category, kept in the chart too
+    std::vector<double> values;  // one per category, kept in the chart too; NaN: an empty cell
     std::string colour;          // "RRGGBB"
+    bool dashed = false;         // a line drawn dashed, with hollow markers
 };
 
 struct ChartPlan {

@@ -75,6 +75,23 @@ TEST(HolidayLists, NoneOutsideTheYearsTheRulesCover) {
     EXPECT_TRUE(is_national_holiday(20991123));
 }
 
+// Each year's list is worked out once and then looked up: every day of
+// every year the rules cover answers from its own year's list.
+TEST(HolidayLists, EveryDayIsAnsweredFromItsOwnYear) {
+    for (int64_t nen = kFirstHolidayYear - 1; nen <= kLastHolidayYear + 1; ++nen) {
+        const std::vector<int64_t> listed = national_holidays_of(nen);
+        int64_t found = 0;
+        for (int64_t day = date_number(nen, 1, 1); day <= date_number(nen, 12, 31);
+             day = add_days(day, 1)) {
+            found += is_national_holiday(day) ? 1 : 0;
+            if (is_national_holiday(day)) {
+                EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), day)) << day;
+            }
+        }
+        EXPECT_EQ(found, static_cast<int64_t>(listed.size())) << nen;
+    }
+}
+
 struct ShiftCase {
     int64_t date;
     HolidayShift shift;

@@ -1,6 +1,7 @@
 // Each chart as a sheet of the workbook, written by the one export path and
 // read back by openpyxl: the table of figures, and the chart's type, title
-// and series over the table's cells.
+// and series over the table's cells, each line solid or dashed (the months
+// ahead) with the points it holds.
 #include "book/chart_sheets.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +29,10 @@ for chart in ws._charts:
         print(kind.tagname, getattr(kind, 'barDir', ''))
         for s in kind.series:
             print(' ', s.tx.strRef.f, s.cat.strRef.f, s.val.numRef.f)
+            if kind.tagname == 'lineChart':
+                line = s.spPr.ln
+                print('   line', line.prstDash, 'over',
+                      [(p.idx, p.v) for p in s.val.numRef.numCache.pt])
 )PY";
 
 MonthlyBalance months() {
@@ -44,6 +49,12 @@ MonthlyBalance months() {
 
 AssetHistory history() {
     return {2, "財布", {{2020, 12, 10000}, {2021, 1, -500}, {2021, 2, 700}}};
+}
+
+// Two written months and two ahead.
+AssetHistory ahead() {
+    return {
+        std::nullopt, "", {{2026, 11, 1000}, {2026, 12, 1500}}, {{2027, 1, 900}, {2027, 2, -100}}};
 }
 
 TEST(ChartSheets, EachChartIsItsTableWithANativeChartOverIt) {
@@ -85,6 +96,20 @@ TEST(ChartSheets, EachChartIsItsTableWithANativeChartOverIt) {
           "title 資産の推移（財布）\nlineChart \n"
           "  '資産の推移（財布）'!$B$3 '資産の推移（財布）'!$A$4:$A$6 "
           "'資産の推移（財布）'!$B$4:$B$6\n"}},
+        // The months ahead under their own heading, the last written month
+        // starting them; in the chart a dashed line going on from the solid.
+        {"資産の推移 with the months ahead",
+         asset_history_sheet(ahead()),
+         asset_history_title(ahead()),
+         {"('月末', '残高', '見通し')\n('2026年11月', 1000, None)\n('2026年12月', 1500, 1500)\n"
+          "('2027年1月', None, 900)\n('2027年2月', None, -100)\n"
+          "title 資産の推移（全資産）\nlineChart \n"
+          "  '資産の推移（全資産）'!$B$3 '資産の推移（全資産）'!$A$4:$A$7 "
+          "'資産の推移（全資産）'!$B$4:$B$7\n"
+          "   line solid over [(0, 1000.0), (1, 1500.0)]\n"
+          "  '資産の推移（全資産）'!$C$3 '資産の推移（全資産）'!$A$4:$A$7 "
+          "'資産の推移（全資産）'!$C$4:$C$7\n"
+          "   line dash over [(1, 1500.0), (2, 900.0), (3, -100.0)]\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

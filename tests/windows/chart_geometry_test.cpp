@@ -126,6 +126,12 @@ TEST(ChartHitTest, ThePointerShowsTheValueUnderItAtEverySize) {
     for (int m = 0; m < 360; ++m) years.points.push_back({1996 + m / 12, m % 12 + 1, m * 1000});
     const ChartPicture many = history_picture(years, {800, 500}, kText);
     EXPECT_EQ(tip_at(many, middle_of(many, "2010年6月末")), "2010年6月末: 173,000円");
+    // The months ahead: each under the pointer too, told as 見通し.
+    AssetHistory ahead{std::nullopt, "", {{2021, 7, 25400}}, {{2021, 8, -3000}, {2021, 9, 900}}};
+    const ChartPicture both = history_picture(ahead, {800, 500}, kText);
+    EXPECT_EQ(tip_at(both, middle_of(both, "2021年7月末")), "2021年7月末: 25,400円");
+    EXPECT_EQ(tip_at(both, middle_of(both, "2021年8月末")), "2021年8月末（見通し）: -3,000円");
+    EXPECT_EQ(tip_at(both, middle_of(both, "2021年9月末")), "2021年9月末（見通し）: 900円");
 }
 
 // ---------------------------------------------------------------- edges
@@ -220,6 +226,17 @@ AssetHistory history_of(int months, int64_t first, int64_t step) {
     return f;
 }
 
+// The same with twelve months ahead, falling by `step` each.
+AssetHistory history_ahead(int months, int64_t first, int64_t step) {
+    AssetHistory f = history_of(months, first, step);
+    const MonthEnd last = f.points.back();
+    for (int m = 1; m <= 12; ++m) {
+        const int at = last.month - 1 + m;
+        f.forecast.push_back({last.year + at / 12, at % 12 + 1, last.balance - m * step});
+    }
+    return f;
+}
+
 // No two labels of a chart run into each other, and none leaves the canvas,
 // at any size the window allows (its canvas is at least 480 × 300) and up.
 TEST(ChartEdges, AxisLabelsNeverOverlapDownToTheSmallestWindow) {
@@ -258,6 +275,14 @@ TEST(ChartEdges, AxisLabelsNeverOverlapDownToTheSmallestWindow) {
         {"history of one month",
          [](CanvasSize s, const TextMetrics& t) {
              return history_picture(history_of(1, 0, 0), s, t);
+         }},
+        {"history of one month and 12 ahead",
+         [](CanvasSize s, const TextMetrics& t) {
+             return history_picture(history_ahead(1, 0, 40000), s, t);
+         }},
+        {"history of 30 years and 12 ahead",
+         [](CanvasSize s, const TextMetrics& t) {
+             return history_picture(history_ahead(360, 0, 3000), s, t);
          }},
         {"spending", [&bars](CanvasSize s,
                              const TextMetrics& t) { return spending_picture(bars, true, s, t); }},

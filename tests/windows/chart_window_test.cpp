@@ -3,6 +3,7 @@
 // and the way back, and the export of the chart shown into the workbook.
 #include <gmock/gmock.h>
 
+#include "book/schedule_ops.h"
 #include "main_window_fixture.h"
 #include "store/store_sql.h"
 #include "windows/tallendo_frm_reportchart.h"
@@ -145,6 +146,49 @@ TEST_F(ChartWindowTest, OpensFromTheMenuAndDrawsEachChartOfTheBook) {
     window_ = nullptr;
     wxTheApp->ProcessIdle();
     EXPECT_TRUE(f.IsEnabled());
+}
+
+TEST_F(ChartWindowTest, AScheduleAddsTheMonthsAheadDashedWithTheirFigures) {
+    arrange_book();
+    MainFormProbe& f = open_window();
+    // 給料 of 200,000 into 銀行 on the 25th since June: June's is overdue on
+    // July 19 and counts with July's and August's in August.
+    ScheduleInput salary;
+    salary.bikou = "給料";
+    salary.kind = 2;
+    salary.sisan_id = 2;
+    salary.target_id = 31;
+    salary.kingaku_text = "200000";
+    salary.rule.day = 25;
+    salary.rule.start = 20210601;
+    create_schedule(f.book(), salary, 20210601);
+    ChartProbe& w = open_from_menu();
+    choose(w.rbb_chart_kind, TallendofrmReportChart::history);
+    const std::vector<std::string> all = tips();
+    ASSERT_EQ(all.size(), 19u);  // January to July, then twelve months ahead
+    EXPECT_EQ(all[6], "2021年7月末: 235,400円");
+    EXPECT_EQ(all[7], "2021年8月末（見通し）: 835,400円");
+    EXPECT_EQ(all[8], "2021年9月末（見通し）: 1,035,400円");
+    EXPECT_EQ(all.back(), "2022年7月末（見通し）: 3,035,400円");
+    // The months ahead are a dashed line going on from the written ones,
+    // told apart in the legend.
+    const ChartPicture& p = painted();
+    // The dashed one is drawn first, under the last written month's mark.
+    ASSERT_EQ(p.lines.size(), 2u);
+    const Polyline& ahead = p.lines[0];
+    const Polyline& written = p.lines[1];
+    EXPECT_TRUE(ahead.dashed);
+    EXPECT_FALSE(written.dashed);
+    EXPECT_EQ(ahead.points.front(), written.points.back());
+    EXPECT_EQ(written.points.size() + ahead.points.size(), 20u);
+    std::vector<std::string> legend;
+    for (const LegendItem& item : p.legend)
+        legend.push_back(item.label + (item.dashed ? "--" : ""));
+    EXPECT_THAT(legend, ElementsAre("残高", "見通し--"));
+    // An asset no schedule books to stays level ahead.
+    pick(w.cmb_sisan, 1);
+    EXPECT_EQ(tips().back(), "2022年7月末（見通し）: 25,400円");
+    EXPECT_TRUE(w.btn_export->IsEnabled());
 }
 
 TEST_F(ChartWindowTest, ABookWithoutEntriesShowsATextAndNothingToExport) {
