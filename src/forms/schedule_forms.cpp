@@ -101,10 +101,10 @@ dlgScheduleEditor::dlgScheduleEditor(wxWindow* parent, wxWindowID id, const wxSt
     cho_sisan = new wxChoice(this, wxID_ANY);
     cho_sisan->SetMinSize(wxSize(220, -1));
     row(label(this, "資産"), line({cho_sisan}));
-    lbl_target = label(this, "計上先");
+    wxStaticText* target = label(this, "計上先");
     cho_target = new wxChoice(this, wxID_ANY);
     cho_target->SetMinSize(wxSize(220, -1));
-    row(lbl_target, line({cho_target}));
+    row(target, line({cho_target}));
 
     txt_kingaku =
         new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(140, -1), wxTE_RIGHT);
@@ -128,10 +128,12 @@ dlgScheduleEditor::dlgScheduleEditor(wxWindow* parent, wxWindowID id, const wxSt
     cho_shift = choice(this, {"そのまま", "前の営業日", "次の営業日"});
     row(label(this, "休業日"), line({cho_shift}));
     dp_start = new DayPicker(this, wxID_ANY);
+    dp_start->SetMinSize(wxSize(150, -1));
     row(label(this, "開始日"), line({dp_start}));
 
     cho_end = choice(this, {"なし", "終了日", "回数"});
     dp_end = new DayPicker(this, wxID_ANY);
+    dp_end->SetMinSize(wxSize(150, -1));
     spn_count = spin(this, 1, 9999, 12);
     lbl_count_unit = label(this, "回");
     row(label(this, "終了"), line({cho_end, dp_end, spn_count, lbl_count_unit}));
@@ -147,6 +149,9 @@ dlgScheduleEditor::dlgScheduleEditor(wxWindow* parent, wxWindowID id, const wxSt
     column->Add(grid, 1, wxEXPAND | wxALL, 14);
     column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 14);
     SetSizerAndFit(column);
+    // As wide as with every field shown, so that it keeps its width while
+    // the repeat and the end show only their own fields.
+    SetMinSize(GetSize());
     SetDefaultItem(btn_save);
     CentreOnParent(wxBOTH);
 

@@ -20,7 +20,7 @@ class frmSchedules : public wxFrame {
     explicit frmSchedules(wxWindow* parent, wxWindowID id = wxID_ANY,
                           const wxString& title = wxString::FromUTF8("定期的な記帳"),
                           const wxPoint& pos = wxDefaultPosition,
-                          const wxSize& size = wxSize(1100, 460),
+                          const wxSize& size = wxSize(1200, 460),
                           long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     ~frmSchedules() override = default;
 
@@ -52,7 +52,6 @@ class dlgScheduleEditor : public wxDialog {
     wxTextCtrl* txt_bikou;
     wxChoice* cho_kind;
     wxChoice* cho_sisan;
-    wxStaticText* lbl_target;
     wxChoice* cho_target;
     wxTextCtrl* txt_kingaku;
     wxRadioButton* rbt_fixed;

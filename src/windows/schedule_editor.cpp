@@ -112,7 +112,6 @@ void ScheduleEditor::fill_targets(std::optional<int64_t> keep) {
             target_ids_.push_back(k.Id);
         }
     }
-    lbl_target->SetLabel(u8(kind == kind_idou_sisyutu ? "振替先" : "計上先"));
     choose_id(cho_target, target_ids_, keep);
     if (cho_target->GetSelection() == wxNOT_FOUND && !target_ids_.empty()) {
         cho_target->SetSelection(0);

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kColumns[] = {"内容", "種別",     "資産", "計上先",
                                 "金額", "くり返し", "次回", "状態"};
-const int kWidths[] = {180, 60, 120, 170, 120, 300, 140, 130};
+const int kWidths[] = {160, 50, 110, 170, 100, 300, 130, 120};
 constexpr int kColumnCount = 8;
 constexpr long kAmountColumn = 4;
 
