@@ -331,16 +331,19 @@ TEST_F(ScheduleWindowTest, NewScheduleIsMadeInTheEditorAndListed) {
     EXPECT_EQ(u8s(form().mnuUndo->GetItemLabelText()), "元に戻す：定期的な記帳の設定");
 }
 
-TEST_F(ScheduleWindowTest, EditorMakesWeeklyYearlyAndTransferSchedules) {
-    SchedulesProbe& w = schedules();
-    struct Case {
-        const char* what;
-        std::function<void(ScheduleEditor&)> fill;
-        const char* kind;
-        const char* target;
-        const char* repeat;
-    };
-    const Case cases[] = {
+namespace {
+
+struct EditorCase {
+    const char* what;
+    std::function<void(ScheduleEditor&)> fill;
+    const char* kind;
+    const char* target;
+    const char* repeat;
+};
+
+// Schedules made in the editor, and what the list then says of each.
+std::vector<EditorCase> editor_cases() {
+    return {
         {"weekly",
          [](ScheduleEditor& e) {
              choose_item(part(e, &EditorProbe::cho_repeat), 1);
@@ -369,7 +372,13 @@ TEST_F(ScheduleWindowTest, EditorMakesWeeklyYearlyAndTransferSchedules) {
          },
          "振替", "財布", "毎月 19日"},
     };
-    for (const Case& c : cases) {
+}
+
+}  // namespace
+
+TEST_F(ScheduleWindowTest, EditorMakesWeeklyYearlyAndTransferSchedules) {
+    SchedulesProbe& w = schedules();
+    for (const EditorCase& c : editor_cases()) {
         wxTEST_DIALOG(click(w.btn_new), EditorAnswer(c.fill));
         const long last = w.ltbl_schedules->GetItemCount() - 1;
         EXPECT_EQ(cell(w.ltbl_schedules, last, 1), c.kind) << c.what;
