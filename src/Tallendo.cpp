@@ -21,8 +21,12 @@ class TallendoApp : public wxApp {
             });
             form->remember_geometry();
             form->Show();
-            // Once the window is up and drawn, so the copy never delays it.
-            form->CallAfter([form] { form->start_daily_backup(); });
+            // Once the window is up and drawn, so neither the copy nor the
+            // due list delays it, and the due list opens over it.
+            form->CallAfter([form] {
+                form->start_daily_backup();
+                form->offer_due_occurrences();
+            });
         } catch (...) {
             handle_current_exception();
             std::exit(1);  // a book that cannot be worked on: nothing to show

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/schedule_tables.h"
+#include "store/store_errors.h"
 
 class TallendoSQL;
 
@@ -55,6 +56,14 @@ struct DueWrite {
 // Refuses the whole write, writing nothing, when one occurrence was written
 // or skipped meanwhile, its schedule is gone or paused, or a value does not stand.
 void write_due(TallendoSQL& store, const std::vector<DueWrite>& rows);
+
+// The refusal of a write or skip whose list no longer shows the book: an
+// occurrence kept, or a schedule, asset or target gone or paused meanwhile.
+// The window reads its list again; a refused value keeps what the user typed.
+class DueListChanged : public ActionRefused {
+  public:
+    using ActionRefused::ActionRefused;
+};
 
 struct DueKey {
     int64_t schedule_id = 0;

@@ -31,7 +31,7 @@ void ensure_still_open(TallendoSQL& store, const std::vector<DueKey>& keys) {
         seen.insert({d.ScheduleId, d.Period});
     for (const DueKey& k : keys) {
         if (!seen.insert({k.schedule_id, k.period}).second) {
-            throw ActionRefused(
+            throw DueListChanged(
                 "記帳の予定が、ほかのウィンドウかプログラムで記帳または見送りされていました。"
                 "一覧を読み直しましたので、もう一度確かめてください。何も書き込んでいません。",
                 kDueCaption);
@@ -44,7 +44,7 @@ const rcdSchedule& due_schedule(TallendoSQL& store, const std::map<int64_t, rcdS
                                 int64_t id) {
     const auto it = by.find(id);
     if (it == by.end() || it->second.State != rcdSchedule::running) {
-        throw ActionRefused(
+        throw DueListChanged(
             "定期的な記帳が、ほかのウィンドウかプログラムで削除または停止されていました。"
             "一覧を読み直しました。何も書き込んでいません。",
             kDueCaption);
@@ -57,7 +57,7 @@ const rcdSchedule& due_schedule(TallendoSQL& store, const std::map<int64_t, rcdS
         targets.subcategories.insert(s.HimokuId.value_or(0));
     }
     if (!s.SisanId || missing_target(store, targets) != MissingTarget::none) {
-        throw ActionRefused(
+        throw DueListChanged(
             "資産または計上先が、ほかのプログラムで削除されていました。"
             "一覧を読み直しました。何も書き込んでいません。",
             kDueCaption);
@@ -170,7 +170,7 @@ void skip_due(TallendoSQL& store, const std::vector<DueKey>& keys) {
     const std::map<int64_t, rcdSchedule> by = schedules_by_id(store);
     for (const DueKey& k : keys) {
         if (by.count(k.schedule_id) == 0) {
-            throw ActionRefused(
+            throw DueListChanged(
                 "定期的な記帳が、ほかのウィンドウかプログラムで削除されていました。"
                 "一覧を読み直しました。何も書き込んでいません。",
                 kDueCaption);

@@ -170,6 +170,10 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     mnuSisanSet = mnuSet->Append(wxID_ANY, u8("資産項目の設定"));
     mnuSet->AppendSeparator();
     mnuHimokuSet = mnuSet->Append(wxID_ANY, u8("費目項目の設定"));
+    mnuSet->AppendSeparator();
+    mnuSchedules = mnuSet->Append(wxID_ANY, u8("定期的な記帳..."));
+    mnuSet->AppendSeparator();
+    mnuDueList = mnuSet->Append(wxID_ANY, u8("記帳の予定..."));
     m_menubar1->Append(mnuSet, u8("設定"));
     mnuReport = new wxMenu();
     mnuReportSisan = mnuReport->Append(wxID_ANY, u8("資産のレポート"));
@@ -207,6 +211,8 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Bind(wxEVT_MENU, &frmMain::mnuSearchOnMenuSelection, this, mnuSearch->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuSisanSetOnMenuSelection, this, mnuSisanSet->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuHimokuSetOnMenuSelection, this, mnuHimokuSet->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuSchedulesOnMenuSelection, this, mnuSchedules->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuDueListOnMenuSelection, this, mnuDueList->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportSisanOnMenuSelection, this, mnuReportSisan->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportBalanceOnMenuSelection, this, mnuReportBalance->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportBudgetOnMenuSelection, this, mnuReportBudget->GetId());

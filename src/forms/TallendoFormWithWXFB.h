@@ -62,6 +62,8 @@ class frmMain : public wxFrame {
     wxMenu* mnuSet;
     wxMenuItem* mnuSisanSet;
     wxMenuItem* mnuHimokuSet;
+    wxMenuItem* mnuSchedules;
+    wxMenuItem* mnuDueList;
     wxMenu* mnuReport;
     wxMenuItem* mnuReportSisan;
     wxMenuItem* mnuReportBalance;
@@ -83,6 +85,8 @@ class frmMain : public wxFrame {
     virtual void mnuSearchOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuSisanSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuSchedulesOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuDueListOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportSisanOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportBudgetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }

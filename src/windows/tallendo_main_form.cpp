@@ -12,6 +12,7 @@
 #include "book/asset_balances.h"
 #include "book/category_tree.h"
 #include "book/last_used.h"
+#include "book/schedule_due.h"
 #include "store/TallendoSQL.h"
 #include "store/book_backup.h"
 #include "text/entry_date.h"
@@ -23,11 +24,13 @@
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_budget.h"
+#include "windows/tallendo_frm_due.h"
 #include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_import.h"
 #include "windows/tallendo_frm_reportbalance.h"
 #include "windows/tallendo_frm_reportchart.h"
 #include "windows/tallendo_frm_reportsisan.h"
+#include "windows/tallendo_frm_schedules.h"
 #include "windows/tallendo_frm_search.h"
 #include "windows/tallendo_frm_setsisan.h"
 
@@ -448,6 +451,22 @@ void TallendoForm::mnuSisanSetOnMenuSelection(wxCommandEvent& /*event*/) {
 
 void TallendoForm::mnuHimokuSetOnMenuSelection(wxCommandEvent& /*event*/) {
     open_secondary_window<TallendofrmHimoku>(*this, *this);
+}
+
+void TallendoForm::mnuSchedulesOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary_window<TallendofrmSchedules>(*this, *this);
+}
+
+void TallendoForm::mnuDueListOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary_window<TallendofrmDue>(*this, *this);
+}
+
+void TallendoForm::offer_due_occurrences() {
+    if (!IsEnabled() || !IsShown()) return;
+    const wxDateTime today = today_date();
+    const int64_t day = date_number(today.GetYear(), today.GetMonth() + 1, today.GetDay());
+    if (read_due_list(*tallendosql, day).empty()) return;
+    open_secondary_window<TallendofrmDue>(*this, *this);
 }
 
 void TallendoForm::mnuReportSisanOnMenuSelection(wxCommandEvent& /*event*/) {

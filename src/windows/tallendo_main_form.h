@@ -51,6 +51,12 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void start_daily_backup();
     void start_daily_backup(BackupPace pace);
 
+    // Opens the due list "記帳の予定" when an occurrence is due. The program
+    // calls it once the window is shown; nothing while another window is
+    // open (the main window then takes no input), and on a book without
+    // schedules it costs one look that finds no table.
+    void offer_due_occurrences();
+
     // Keeps the window's size and position between runs in the user's
     // configuration, and puts it back where it was, or centred when that
     // place is on no screen any more.
@@ -83,6 +89,8 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void mnuSearchOnMenuSelection(wxCommandEvent& event) override;
     void mnuSisanSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
+    void mnuSchedulesOnMenuSelection(wxCommandEvent& event) override;
+    void mnuDueListOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportBudgetOnMenuSelection(wxCommandEvent& event) override;

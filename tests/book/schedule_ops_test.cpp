@@ -169,6 +169,41 @@ TEST_F(ScheduleOps, AnOccurrenceIsNeverWrittenTwice) {
     EXPECT_EQ(weekly, (std::vector<int64_t>{20260316, 20260323}));
 }
 
+// The due window reads its list again after a refusal that says the book
+// moved on, and keeps the rows as typed after one that names a value.
+TEST_F(ScheduleOps, OnlyAStaleListIsRefusedAsChanged) {
+    const int64_t id = create_schedule(store(), rent(), 20260101);
+    const std::vector<DueWrite> rows = as_written(read_due_list(store(), 20260131));
+    ASSERT_EQ(rows.size(), 1u);
+    struct Case {
+        const char* what;
+        std::vector<DueWrite> rows;
+        bool stale;
+    };
+    std::vector<DueWrite> bad_amount = rows;
+    bad_amount[0].kingaku_text = "八万";
+    std::vector<DueWrite> bad_date = rows;
+    bad_date[0].date = 20260231;
+    const Case cases[] = {{"an amount", bad_amount, false}, {"a date", bad_date, false}};
+    for (const Case& c : cases) {
+        try {
+            write_due(store(), c.rows);
+            ADD_FAILURE() << c.what << " not refused";
+        } catch (const ActionRefused& e) {
+            EXPECT_EQ(dynamic_cast<const DueListChanged*>(&e) != nullptr, c.stale) << c.what;
+        }
+    }
+    write_due(store(), rows);
+    EXPECT_THROW(write_due(store(), rows), DueListChanged);
+    EXPECT_THROW(skip_due(store(), {{id, rows[0].period, rows[0].anchor}}), DueListChanged);
+    const std::vector<DueWrite> february = as_written(read_due_list(store(), 20260228));
+    ASSERT_EQ(february.size(), 1u);
+    set_schedule_paused(store(), id, true);
+    EXPECT_THROW(write_due(store(), february), DueListChanged);
+    delete_schedule(store(), id);
+    EXPECT_THROW(skip_due(store(), {{id, february[0].period, february[0].anchor}}), DueListChanged);
+}
+
 TEST_F(ScheduleOps, SkippedOccurrencesAreNotOfferedAndTheSkipUndoes) {
     create_schedule(store(), rent(), 20260101);
     ScheduleInput counted = rent();

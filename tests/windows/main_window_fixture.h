@@ -38,6 +38,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::m_staticText4;
     using TallendoForm::m_staticText5;
     using TallendoForm::mnu_about;
+    using TallendoForm::mnuDueList;
     using TallendoForm::mnuEdit;
     using TallendoForm::mnuHimokuSet;
     using TallendoForm::mnuImport;
@@ -46,6 +47,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::mnuReportBudget;
     using TallendoForm::mnuReportChart;
     using TallendoForm::mnuReportSisan;
+    using TallendoForm::mnuSchedules;
     using TallendoForm::mnuSearch;
     using TallendoForm::mnuSisanSet;
     using TallendoForm::mnuUndo;

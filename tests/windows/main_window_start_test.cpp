@@ -177,18 +177,27 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_EQ(u8s(f.mnuReportBudget->GetItemLabelText()), "予算...");
     EXPECT_EQ(u8s(f.mnuReportChart->GetItemLabelText()), "グラフ");
     EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
-    // A separator between each two items of 設定 and レポート; the budgets
-    // and then the chart come after the two reports.
+    // A separator between each two items of 設定 and レポート; the schedules
+    // and the due list come after the two settings, the budgets and then the
+    // chart after the two reports.
     for (const char* menu : {"設定", "レポート"}) {
         const wxMenuItemList& items =
             bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menu)))->GetMenuItems();
-        ASSERT_EQ(items.size(), menu == std::string("設定") ? 3u : 7u);
+        ASSERT_EQ(items.size(), 7u);
         for (size_t i = 1; i < items.size(); i += 2) EXPECT_TRUE(items[i]->IsSeparator());
     }
     const wxMenuItemList& reports =
         bar->GetMenu(bar->FindMenu(wxString::FromUTF8("レポート")))->GetMenuItems();
     EXPECT_EQ(reports[4], f.mnuReportBudget);
     EXPECT_EQ(reports.back(), f.mnuReportChart);
+    const wxMenuItemList& settings =
+        bar->GetMenu(bar->FindMenu(wxString::FromUTF8("設定")))->GetMenuItems();
+    EXPECT_EQ(settings[0], f.mnuSisanSet);
+    EXPECT_EQ(settings[2], f.mnuHimokuSet);
+    EXPECT_EQ(settings[4], f.mnuSchedules);
+    EXPECT_EQ(settings[6], f.mnuDueList);
+    EXPECT_EQ(u8s(f.mnuSchedules->GetItemLabelText()), "定期的な記帳...");
+    EXPECT_EQ(u8s(f.mnuDueList->GetItemLabelText()), "記帳の予定...");
 
     EXPECT_EQ(u8s(f.rbtnDtype->GetLabel()), "データの");
     EXPECT_EQ(u8s(f.rbtnBtype->GetLabel()), "資産の処理");
