@@ -131,13 +131,10 @@ CardBills read_card_bills(TallendoSQL& store, int64_t card_id, int64_t today) {
 }
 
 std::string bill_period_text(const CardBill& bill, int64_t today) {
-    // Both ends with their years as soon as one is not of this year, so that
-    // "2025年12月16日〜2026年1月15日" is never read as one year.
-    const bool years = bill.first / 10000 != today / 10000 || bill.last / 10000 != today / 10000;
-    const auto day_text = [years](int64_t date) {
+    const auto day_text = [today](int64_t date) {
         const DateParts d = date_of_number(date);
         const std::string text = std::to_string(d.tuki) + "月" + std::to_string(d.hi) + "日";
-        return years ? std::to_string(d.nen) + "年" + text : text;
+        return d.nen == today / 10000 ? text : std::to_string(d.nen) + "年" + text;
     };
     return day_text(bill.first) + "〜" + day_text(bill.last);
 }

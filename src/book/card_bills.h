@@ -92,7 +92,7 @@ struct CardPaymentMatch {
 std::vector<CardPaymentMatch> match_card_payments(
     TallendoSQL& store, int64_t bank_id, const std::vector<StatementWithdrawal>& withdrawals);
 
-// "11月16日〜12月15日"; with both years when an end is not of `today`'s year.
+// "11月16日〜12月15日", each end with its year where that is not `today`'s.
 std::string bill_period_text(const CardBill& bill, int64_t today);
 
 // A step of the asset deletion, inside its action: the card's cycle goes,

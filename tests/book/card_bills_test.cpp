@@ -154,7 +154,7 @@ TEST_F(CardBillsTest, AmountsAgreeWithPlainSqlAndPaymentsAreReadFromTheBook) {
     EXPECT_EQ(b[2].paid, 5000);
     for (const CardBill& bill : b) EXPECT_EQ(bill.amount, sql_amount(bill)) << bill.last;
     EXPECT_EQ(bill_period_text(b[1], kToday), "11月16日〜12月15日");
-    EXPECT_EQ(bill_period_text(b[0], kToday), "2026年12月16日〜2027年1月15日");
+    EXPECT_EQ(bill_period_text(b[0], kToday), "12月16日〜2027年1月15日");
 }
 
 TEST_F(CardBillsTest, APaymentWrittenEditedUndoneAndDeleted) {
