@@ -133,6 +133,10 @@ TEST_F(ScheduleOps, WriteBooksLikeTheEntryFormAsOneUndoStep) {
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     // Entries, balances, last-used values and kept occurrences as before.
     EXPECT_EQ(dump_rows(book()), before);
+    ASSERT_EQ(history.redo(), UndoHistory::Outcome::done);
+    EXPECT_THAT(due_dates(store(), 20260305), IsEmpty());
+    EXPECT_THAT(violations(), IsEmpty());
+    ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     EXPECT_EQ(due_dates(store(), 20260305), (std::vector<int64_t>{20260127, 20260227}));
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
@@ -223,6 +227,8 @@ TEST_F(ScheduleOps, SkippedOccurrencesAreNotOfferedAndTheSkipUndoes) {
     EXPECT_EQ(history.undo_text(), std::string("元に戻す：") + kScheduleSkipLabel);
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     EXPECT_EQ(due_dates(store(), 20260131), (std::vector<int64_t>{20260105, 20260127}));
+    ASSERT_EQ(history.redo(), UndoHistory::Outcome::done);
+    EXPECT_EQ(due_dates(store(), 20260131), (std::vector<int64_t>{20260127}));
 }
 
 TEST_F(ScheduleOps, PauseDeleteAndTheirUndo) {
@@ -236,6 +242,9 @@ TEST_F(ScheduleOps, PauseDeleteAndTheirUndo) {
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     EXPECT_EQ(schedule_rows(), made);
     EXPECT_EQ(read_schedule_rows(store()).at(0).next->due, 20260127);
+    ASSERT_EQ(history.redo(), UndoHistory::Outcome::done);
+    EXPECT_EQ(read_schedule_rows(store()).at(0).schedule.State, rcdSchedule::paused);
+    ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
     delete_schedule(store(), id);
     EXPECT_THROW(change_schedule(store(), id, rent()), ActionRefused);
     ASSERT_EQ(history.undo(), UndoHistory::Outcome::done);
