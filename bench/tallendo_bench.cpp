@@ -601,15 +601,18 @@ struct Bench {
 };
 
 double time_start_up() {
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     auto* f = new BenchForm(nullptr);
     show_painted(f, f->tblSisan);
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("start-up");
     close_main_form(f);
     return ms;
 }
 
 double time_bare_start_up() {
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     {
         Plain p("Tallendo.db");
@@ -619,6 +622,7 @@ double time_bare_start_up() {
     auto* bare = new BareLayout(nullptr);
     show_painted(bare, bare->tblSisan);
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("start-up bound");
     bare->Destroy();
     settle();
     return ms;
@@ -687,10 +691,12 @@ void measure_select_biggest(Bench& b, MainSession& m) {
 // The entry form's OK pressed until the entry list is painted again.
 double time_entry_press(MainSession& m) {
     m.items.arm();
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     send(m.f->btnDataOk, wxEVT_BUTTON);
     m.items.wait();
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("entry press");
     settle();
     return ms;
 }
@@ -730,9 +736,11 @@ void measure_new_expense(Bench& b, MainSession& m) {
     fill_new_expense(m.f);
     for (int i = 0; i <= b.runs; ++i) {
         const double a = time_entry_press(m);
+        BENCH_STRETCH_BEGIN();
         const double insert = time_plain_insert(b.plain);
         const double sums =
             timed([&] { b.plain.step_all(store_sql::kBalanceSums.c_str(), b.big); });
+        BENCH_STRETCH_END("entry press bound");
         keep(r, i, a, insert + sums);
     }
     b.rows.push_back(r);
@@ -790,22 +798,26 @@ void measure_transfer_edit(Bench& b, MainSession& m) {
 }
 
 double time_asset_window(BenchForm* f) {
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     f->Disable();
     auto* w = new BenchSetSisan(f, *f);
     show_painted(w, w->ltbl_sisan);
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("asset window");
     w->Close();
     settle();
     return ms;
 }
 
 double time_bare_asset_window(Plain& plain, BenchForm* f) {
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     plain.step_all(store_sql::kSelectSisan.c_str());
     auto* bare = new BareSetSisan(f);
     show_painted(bare, bare->ltbl_sisan);
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("asset window bound");
     bare->Destroy();
     settle();
     return ms;
@@ -938,17 +950,20 @@ void fresh_category_copies() {
 }
 
 double time_category_window(BenchForm* main_form) {
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     main_form->Disable();
     auto* w = new BenchHimoku(main_form, *main_form);
     show_painted(w, w->ltbl_himoku);
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("category window");
     w->Close();
     settle();
     return ms;
 }
 
 double time_bare_category_window(BenchForm* main_form) {
+    BENCH_STRETCH_BEGIN();
     const auto t0 = Clock::now();
     {
         Plain p("Tallendo.db");
@@ -957,6 +972,7 @@ double time_bare_category_window(BenchForm* main_form) {
     auto* bare = new BareSetHimoku(main_form);
     show_painted(bare, bare->ltbl_himoku);
     const double ms = ms_since(t0);
+    BENCH_STRETCH_END("category window bound");
     bare->Destroy();
     settle();
     return ms;
