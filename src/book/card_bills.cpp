@@ -220,14 +220,38 @@ std::string payment_note(const std::string& card_name, const CardBill& b, int64_
            bill_period_text(b, today) + "分）";
 }
 
-// The closed bills of one card not yet paid, due by `until`.
-void add_due_bills(TallendoSQL& store, const rcdCardCycle& c, const std::string& name,
-                   int64_t today, int64_t until, std::vector<DueCardBill>& out) {
-    for (const CardBill& b : read_card_bills(store, c.SisanId, today).bills) {
-        if (b.state != BillState::unpaid || b.info_only || b.amount <= 0) continue;
-        if (b.payment_day > until) continue;
-        out.push_back({c.SisanId, *c.BankSisanId, b, payment_note(name, b, today)});
+// A closed bill not yet paid: the due list offers it.
+bool is_due(const CardBill& b) {
+    return b.state == BillState::unpaid && !b.info_only && b.amount > 0;
+}
+
+// The open period's bill with nothing paid for it yet.
+bool is_open_unpaid(const CardBill& b, int64_t today) {
+    return b.state == BillState::planned && b.first <= today && b.paid == 0 && b.amount > 0;
+}
+
+// The chosen bills of every running cycle whose card and bank are in the
+// book, due by `until`, by payment day.
+template <class Chosen>
+std::vector<DueCardBill> collect_bills(TallendoSQL& store, int64_t today, int64_t until,
+                                       Chosen chosen) {
+    std::vector<DueCardBill> out;
+    const std::vector<rcdCardCycle> cycles = store.read_card_cycles();
+    if (cycles.empty()) return out;
+    read_asset_balances(store);  // the names as the book holds them now
+    for (const rcdCardCycle& c : cycles) {
+        if (c.State != rcdCardCycle::running || !c.BankSisanId) continue;
+        const std::optional<rcdSisan> card = listed_asset(store, c.SisanId);
+        if (!card || !listed_asset(store, *c.BankSisanId)) continue;
+        for (const CardBill& b : read_card_bills(store, c.SisanId, today).bills) {
+            if (b.payment_day > until || !chosen(b)) continue;
+            out.push_back({c.SisanId, *c.BankSisanId, b, payment_note(card->Namae, b, today)});
+        }
     }
+    std::stable_sort(out.begin(), out.end(), [](const DueCardBill& a, const DueCardBill& b) {
+        return a.bill.payment_day < b.bill.payment_day;
+    });
+    return out;
 }
 
 // The bank's half of the payment, from the row as the user left it.
@@ -256,20 +280,17 @@ rcdItems payment_entry(int64_t bank_id, const CardPaymentWrite& p) {
 }  // namespace
 
 std::vector<DueCardBill> read_due_card_bills(TallendoSQL& store, int64_t today, int64_t until) {
-    std::vector<DueCardBill> out;
-    const std::vector<rcdCardCycle> cycles = store.read_card_cycles();
-    if (cycles.empty()) return out;
-    read_asset_balances(store);  // the names as the book holds them now
-    for (const rcdCardCycle& c : cycles) {
-        if (c.State != rcdCardCycle::running || !c.BankSisanId) continue;
-        const std::optional<rcdSisan> card = listed_asset(store, c.SisanId);
-        if (!card || !listed_asset(store, *c.BankSisanId)) continue;
-        add_due_bills(store, c, card->Namae, today, until, out);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const DueCardBill& a, const DueCardBill& b) {
-        return a.bill.payment_day < b.bill.payment_day;
+    return collect_bills(store, today, until, is_due);
+}
+
+std::vector<DueCardBill> read_card_bills_ahead(TallendoSQL& store, int64_t today, int64_t until) {
+    return collect_bills(store, today, until, [today](const CardBill& b) {
+        return is_due(b) || is_open_unpaid(b, today);
     });
-    return out;
+}
+
+void check_card_payment(const CardPaymentWrite& payment) {
+    payment_entry(0, payment);
 }
 
 void write_card_payment(TallendoSQL& store, const CardPaymentWrite& p, int64_t today) {

@@ -60,6 +60,10 @@ struct DueCardBill {
 };
 // Every card's closed, unpaid bills whose payment day is at most `until`.
 std::vector<DueCardBill> read_due_card_bills(TallendoSQL& store, int64_t today, int64_t until);
+// What the forecast counts as paid from the banks: those bills, and each
+// card's open period as it stands, on its coming payment day when that is
+// at most `until` and nothing is paid for it yet.
+std::vector<DueCardBill> read_card_bills_ahead(TallendoSQL& store, int64_t today, int64_t until);
 
 // Writes the payment as a transfer from the bank to the card, as the entry
 // form writes one, and keeps the bill with its period and amount; one action.
@@ -71,6 +75,9 @@ struct CardPaymentWrite {
     std::string bikou;
 };
 void write_card_payment(TallendoSQL& store, const CardPaymentWrite& payment, int64_t today);
+// The date and amount checked as the write checks them, without the book:
+// throws ActionRefused naming the field and the reason.
+void check_card_payment(const CardPaymentWrite& payment);
 
 // A withdrawal of a bank statement being imported.
 struct StatementWithdrawal {

@@ -1,8 +1,10 @@
 // 資産の推移's months ahead: the written entries to today's month, then the
-// entries dated later and the schedules' open occurrences, read in one go
-// (the month sums the chart reads anyway, the schedules and their kept rows).
+// entries dated later, the schedules' open occurrences and the cards' bills
+// to pay, read in one go (the month sums the chart reads anyway, the
+// schedules and their kept rows, the cycles and their cards' sums).
 #include <algorithm>
 
+#include "book/card_bills.h"
 #include "book/chart_figures.h"
 #include "book/schedule_due.h"
 #include "store/TallendoSQL.h"
@@ -59,6 +61,16 @@ MonthChange change_of(const DueOccurrence& d, std::optional<int64_t> sisan_id, i
     return c;
 }
 
+// A bill's payment moves its amount from the bank to the card on its
+// payment day, an overdue one today.
+MonthChange change_of(const DueCardBill& b, std::optional<int64_t> sisan_id, int64_t today) {
+    const DateParts when = date_of_number(std::max(b.bill.payment_day, today));
+    MonthChange c{when.nen, when.tuki, 0, 0, 1};
+    if (sisan_id == b.bank_id) c.minus = b.bill.amount;
+    if (sisan_id == b.card_id) c.plus = b.bill.amount;
+    return c;
+}
+
 int64_t last_day_ahead(int64_t current) {
     const MonthEnd last = month_end_at(current + kForecastMonths, 0);
     return date_number(last.year, last.month, days_in_month(last.year, last.month));
@@ -91,7 +103,9 @@ AssetHistory read_asset_history(TallendoSQL& store, std::optional<int64_t> sisan
     const DateParts now = date_of_number(today);
     const int64_t current = month_index(now.nen, now.tuki);
     const std::vector<DueOccurrence> due = occurrences_ahead(store, last_day_ahead(current));
-    if (due.empty()) {
+    const std::vector<DueCardBill> bills =
+        read_card_bills_ahead(store, today, last_day_ahead(current));
+    if (due.empty() && bills.empty()) {
         out.points = month_ends(opening, changes);
         return out;
     }
@@ -102,6 +116,7 @@ AssetHistory read_asset_history(TallendoSQL& store, std::optional<int64_t> sisan
     std::vector<MonthChange> ahead(later, changes.end());
     changes.erase(later, changes.end());
     for (const DueOccurrence& d : due) ahead.push_back(change_of(d, sisan_id, today));
+    for (const DueCardBill& b : bills) ahead.push_back(change_of(b, sisan_id, today));
     out.points = points_to(opening, changes, current);
     out.forecast = months_ahead(out.points.back(), ahead);
     return out;

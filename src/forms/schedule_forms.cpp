@@ -170,7 +170,7 @@ frmDue::frmDue(wxWindow* parent, wxWindowID id, const wxString& title, const wxP
                                      wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_VERT_RULES);
     dvl_due->AppendToggleColumn(u8("記帳"), wxDATAVIEW_CELL_ACTIVATABLE, 50, wxALIGN_CENTER);
     dvl_due->AppendTextColumn(u8("日付"), wxDATAVIEW_CELL_EDITABLE, 120);
-    dvl_due->AppendTextColumn(u8("内容"), wxDATAVIEW_CELL_EDITABLE, 220);
+    dvl_due->AppendTextColumn(u8("内容"), wxDATAVIEW_CELL_EDITABLE, 380);
     dvl_due->AppendTextColumn(u8("資産"), wxDATAVIEW_CELL_INERT, 140);
     dvl_due->AppendTextColumn(u8("計上先"), wxDATAVIEW_CELL_INERT, 200);
     dvl_due->AppendTextColumn(u8("金額"), wxDATAVIEW_CELL_EDITABLE, 120, wxALIGN_RIGHT);

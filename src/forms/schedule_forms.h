@@ -86,7 +86,7 @@ class frmDue : public wxFrame {
 
     explicit frmDue(wxWindow* parent, wxWindowID id = wxID_ANY,
                     const wxString& title = wxString::FromUTF8("記帳の予定"),
-                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(900, 480),
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(1060, 480),
                     long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     ~frmDue() override = default;
 

@@ -1,8 +1,6 @@
 #include "windows/tallendo_frm_due.h"
 
 #include "book/import/statement_values.h"
-#include "book/schedule_labels.h"
-#include "book/schedule_ops.h"
 #include "text/entry_date.h"
 #include "ui_support/amount_text.h"
 #include "ui_support/boxes.h"
@@ -40,43 +38,40 @@ TallendofrmDue::TallendofrmDue(wxWindow* parent, BookWindowHost& host)
 }
 
 void TallendofrmDue::read_due() {
-    due_ = read_due_list(pobj->book(), today_number());
+    due_ = read_due_rows(pobj->book(), today_number());
 }
 
 void TallendofrmDue::show_due() {
-    const ScheduleLabels labels = ScheduleLabels::read(pobj->book());
     dvl_due->DeleteAllItems();
     for (size_t i = 0; i < due_.size(); ++i) {
-        const rcdSchedule& s = due_[i].schedule;
+        const DueRow& r = due_[i];
         wxVector<wxVariant> values;
-        values.push_back(wxVariant(due_[i].ticked));
-        values.push_back(wxVariant(date_text(due_[i].occurrence.due)));
-        values.push_back(wxVariant(to_wx(s.Bikou)));
-        values.push_back(wxVariant(to_wx(labels.asset(s))));
-        values.push_back(wxVariant(to_wx(labels.target(s))));
-        values.push_back(wxVariant(amount_field_text(s.Kingaku)));
+        values.push_back(wxVariant(r.ticked));
+        values.push_back(wxVariant(date_text(r.date)));
+        values.push_back(wxVariant(to_wx(r.bikou)));
+        values.push_back(wxVariant(to_wx(r.asset)));
+        values.push_back(wxVariant(to_wx(r.target)));
+        values.push_back(wxVariant(amount_field_text(r.kingaku)));
         dvl_due->AppendItem(values, static_cast<wxUIntPtr>(i));
     }
     btn_write->Enable(!due_.empty());
     btn_skip->Enable(!due_.empty());
 }
 
-const DueOccurrence& TallendofrmDue::occurrence_of(unsigned row) const {
+const DueRow& TallendofrmDue::row_of(unsigned row) const {
     const wxUIntPtr at = dvl_due->GetItemData(dvl_due->RowToItem(static_cast<int>(row)));
     return due_.at(static_cast<size_t>(at));
 }
 
-bool TallendofrmDue::read_ticked(std::vector<DueWrite>& rows) const {
+bool TallendofrmDue::read_ticked(std::vector<DueRowWrite>& rows) const {
     for (unsigned row = 0; row < static_cast<unsigned>(dvl_due->GetItemCount()); ++row) {
         if (!dvl_due->GetToggleValue(row, col_tick)) continue;
-        const DueOccurrence& d = occurrence_of(row);
         const std::optional<int64_t> date = typed_date(dvl_due->GetTextValue(row, col_date));
         if (!date) {
             notice("日付が正しくありません。2026/1/25 のように入力してください。", "日付");
             return false;
         }
-        rows.push_back({d.schedule.Id, d.occurrence.period, d.occurrence.anchor, *date,
-                        dvl_due->GetTextValue(row, col_kingaku).utf8_string(),
+        rows.push_back({row_of(row), *date, dvl_due->GetTextValue(row, col_kingaku).utf8_string(),
                         dvl_due->GetTextValue(row, col_bikou).utf8_string()});
     }
     return true;
@@ -108,27 +103,30 @@ void TallendofrmDue::spn_days_aheadOnSpinCtrl(wxSpinEvent& /*event*/) {
 }
 
 void TallendofrmDue::btn_writeOnButtonClick(wxCommandEvent& /*event*/) {
-    std::vector<DueWrite> rows;
+    std::vector<DueRowWrite> rows;
     if (!read_ticked(rows)) return;
     if (rows.empty()) {
         notice("記帳する行にチェックを付けてください。", "記帳の予定");
         return;
     }
-    change([&] { write_due(pobj->book(), rows); });
+    change([&] { write_due_rows(pobj->book(), rows, today_number()); });
 }
 
 void TallendofrmDue::btn_skipOnButtonClick(wxCommandEvent& /*event*/) {
-    std::vector<DueKey> keys;
+    std::vector<DueRow> rows;
     wxDataViewItemArray selected;
     dvl_due->GetSelections(selected);
     for (const wxDataViewItem& item : selected) {
         const int row = dvl_due->ItemToRow(item);
-        if (row == wxNOT_FOUND) continue;
-        const DueOccurrence& d = occurrence_of(static_cast<unsigned>(row));
-        keys.push_back({d.schedule.Id, d.occurrence.period, d.occurrence.anchor});
+        if (row != wxNOT_FOUND) rows.push_back(row_of(static_cast<unsigned>(row)));
     }
-    if (keys.empty()) {
+    if (rows.empty()) {
         notice("今回は記帳しない行を選んでください。", "記帳の予定");
+        return;
+    }
+    const std::vector<DueKey> keys = skip_keys(rows);
+    if (keys.empty()) {
+        notice("カードの請求は見送れません。支払いを記帳するまで一覧に残ります。", "記帳の予定");
         return;
     }
     change([&] { skip_due(pobj->book(), keys); });

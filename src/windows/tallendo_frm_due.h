@@ -1,13 +1,15 @@
 // The due list "記帳の予定": every occurrence not yet written or skipped up
-// to today and the days ahead, one row each, oldest first. The ticked rows
-// are written as typed in one action ("定期的な記帳"); the selected ones are
-// skipped ("記帳の見送り"); closing leaves them for the next time.
+// to today and the days ahead, and every card bill closed and unpaid, one
+// row each, oldest first. The ticked rows are written as typed: the
+// occurrences in one action ("定期的な記帳"), each bill's payment in one of
+// its own ("カードの支払い"); the selected occurrences are skipped
+// ("記帳の見送り"), a bill staying listed until paid; closing leaves them for
+// the next time.
 #pragma once
 
 #include <vector>
 
-#include "book/schedule_due.h"
-#include "book/schedule_ops.h"
+#include "book/due_rows.h"
 #include "forms/schedule_forms.h"
 #include "windows/secondary_window.h"
 
@@ -21,19 +23,19 @@ class TallendofrmDue : public SecondaryWindow<frmDue> {
     void btn_skipOnButtonClick(wxCommandEvent& event) override;
     void btn_closeOnButtonClick(wxCommandEvent& event) override;
 
-    const std::vector<DueOccurrence>& due() const { return due_; }
+    const std::vector<DueRow>& due() const { return due_; }
 
   private:
     void read_due();
     void show_due();
-    // The occurrence a row stands for, by the index it carries.
-    const DueOccurrence& occurrence_of(unsigned row) const;
+    // The occurrence or bill a row stands for, by the index it carries.
+    const DueRow& row_of(unsigned row) const;
     // The ticked rows as typed; false when a date does not read, which is told.
-    bool read_ticked(std::vector<DueWrite>& rows) const;
+    bool read_ticked(std::vector<DueRowWrite>& rows) const;
     // Runs a write or skip; the list is read again when it was done or when
     // the book changed under it, and the main window redraws.
     template <class Operation>
     void change(Operation&& operation);
 
-    std::vector<DueOccurrence> due_;
+    std::vector<DueRow> due_;
 };

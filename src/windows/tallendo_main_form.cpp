@@ -11,8 +11,8 @@
 
 #include "book/asset_balances.h"
 #include "book/category_tree.h"
+#include "book/due_rows.h"
 #include "book/last_used.h"
-#include "book/schedule_due.h"
 #include "store/TallendoSQL.h"
 #include "store/book_backup.h"
 #include "text/entry_date.h"
@@ -465,7 +465,7 @@ void TallendoForm::offer_due_occurrences() {
     if (!IsEnabled() || !IsShown()) return;
     const wxDateTime today = today_date();
     const int64_t day = date_number(today.GetYear(), today.GetMonth() + 1, today.GetDay());
-    if (read_due_list(*tallendosql, day).empty()) return;
+    if (!anything_due(*tallendosql, day)) return;
     open_secondary_window<TallendofrmDue>(*this, *this);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "book/card_bills.h"
 #include "book/chart_figures.h"
 #include "book/schedule_due.h"
 #include "book/schedule_ops.h"
@@ -186,6 +187,110 @@ TEST(MonthsAhead, StartAfterTheMonthAndCountEarlierChangesInTheFirst) {
                                               text_of(ahead[2]), text_of(ahead.back())}),
                     ElementsAreArray(c.expected));
     }
+}
+
+// 銀行 (1) pays Aカード (2), closing the 15th and paid the 10th of next month
+// on the next bank day: the 2026-11-16 to 12-15 bill of 5,000 less a refund
+// of 1,000 on 2027-01-12, the open period's 700 and 300 (dated ahead, on Jan
+// 5) on 2027-02-10. No schedule.
+const char* const kCardRows =
+    "INSERT INTO Himoku VALUES (10, 1, '食費', 10, 1, 3, 0), (11, 1, '外食', 10, 0, 3, 1),"
+    " (30, 2, '給与', 30, 1, 5, 0), (31, 2, '給料', 30, 0, 5, 1);"
+    "INSERT INTO Sisan VALUES (1, '銀行', 500000, 500000), (2, 'Aカード', 0, -5000);"
+    "INSERT INTO Items VALUES"
+    " (1, '2026/11/20', 2026, 11, 20, 2, 1, 11, NULL, -1, 5000, ''),"
+    " (2, '2026/12/1', 2026, 12, 1, 2, 2, 31, NULL, -1, 1000, '返品'),"
+    " (3, '2026/12/16', 2026, 12, 16, 2, 1, 11, NULL, -1, 700, ''),"
+    " (4, '2027/1/5', 2027, 1, 5, 2, 1, 11, NULL, -1, 300, '');";
+
+class CardForecast : public HimokuBookTest {
+  protected:
+    void SetUp() override { arrange(); }
+
+    void arrange() {
+        open(kCardRows);
+        set_card_cycle(store(), 2, {{15, 10, 1, HolidayShift::after}, 1}, 20261101);
+    }
+};
+
+TEST_F(CardForecast, TheBillsMoveTheirAmountsFromTheBankToTheCardOnTheirPaymentDays) {
+    const struct {
+        const char* what;
+        int64_t today;
+        bool paid;  // the closed bill paid on its day
+        std::optional<int64_t> sisan_id;
+        const char* last;                   // today's month
+        std::vector<std::string> expected;  // the first three and the last
+    } cases[] = {
+        // January pays the closed bill; February the open period's 1,000,
+        // its 300 dated ahead taken off the card in January.
+        {"the bank",
+         20261218,
+         false,
+         1,
+         "2026/12=500000",
+         {"2027/1=496000", "2027/2=495000", "2027/3=495000", "2027/12=495000"}},
+        {"the card",
+         20261218,
+         false,
+         2,
+         "2026/12=-4700",
+         {"2027/1=-1000", "2027/2=0", "2027/3=0", "2027/12=0"}},
+        {"all assets: the payments net to nothing",
+         20261218,
+         false,
+         std::nullopt,
+         "2026/12=495300",
+         {"2027/1=495000", "2027/2=495000", "2027/3=495000", "2027/12=495000"}},
+        // Paid on its day, the payment is an entry ahead and the bill is
+        // counted no more: the same months.
+        {"the bank, the bill paid",
+         20261218,
+         true,
+         1,
+         "2026/12=500000",
+         {"2027/1=496000", "2027/2=495000", "2027/3=495000", "2027/12=495000"}},
+        {"the card, the bill paid",
+         20261218,
+         true,
+         2,
+         "2026/12=-4700",
+         {"2027/1=-1000", "2027/2=0", "2027/3=0", "2027/12=0"}},
+        // Both closed and unpaid, the overdue one counted today: in the
+        // first month ahead.
+        {"the bank, a bill overdue",
+         20270120,
+         false,
+         1,
+         "2027/1=500000",
+         {"2027/2=495000", "2027/3=495000", "2027/4=495000", "2028/1=495000"}},
+        {"the card, a bill overdue",
+         20270120,
+         false,
+         2,
+         "2027/1=-5000",
+         {"2027/2=0", "2027/3=0", "2027/4=0", "2028/1=0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrange();
+        if (c.paid) write_card_payment(store(), {2, 20261215, 20270112, "4000", ""}, c.today);
+        const AssetHistory h = read_asset_history(store(), c.sisan_id, c.today);
+        ASSERT_FALSE(h.points.empty());
+        EXPECT_EQ(text_of(h.points.back()), c.last);
+        ASSERT_EQ(h.forecast.size(), static_cast<size_t>(kForecastMonths));
+        EXPECT_THAT((std::vector<std::string>{text_of(h.forecast[0]), text_of(h.forecast[1]),
+                                              text_of(h.forecast[2]), text_of(h.forecast.back())}),
+                    ElementsAreArray(c.expected));
+    }
+}
+
+TEST_F(CardForecast, ABillPaidFromAnAssetGoneCountsNothing) {
+    // The bank deleted by another program's hand: the cycle stays, the
+    // bill has no bank to be paid from.
+    book().exec("DELETE FROM Sisan WHERE Id = 1; DELETE FROM Items WHERE SisanNo = 1");
+    const AssetHistory h = read_asset_history(store(), 2, 20261218);
+    EXPECT_THAT(h.forecast, IsEmpty());
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // changing, deleting, pausing and resuming them, a refusal naming its
 // field; "記帳の予定" with its rows and ticks, the write as typed with the
 // main window redrawn and one undo step, the skip, the days ahead, a list
-// that the book left behind, and the due list opening by itself at start.
+// that the book left behind, and the due list opening by itself at start;
+// a card's bill among the due rows, paid in an undo step of its own, never
+// skipped, read again once paid elsewhere, and alone enough to open the list.
 #include <gmock/gmock.h>
 
 #include <functional>
 
+#include "book/card_bills.h"
 #include "book/schedule_due.h"
 #include "book/schedule_ops.h"
 #include "main_window_fixture.h"
@@ -188,6 +191,27 @@ class ScheduleWindowTest : public MainWindowTest {
 
     DueProbe& due_list() {
         open_book();
+        return open_probe<DueProbe>();
+    }
+
+    // カード (3) paid from 銀行 (2), closing the 15th and paid the 10th of
+    // next month on the next bank day: its May 16 to June 15 bill of 12,000
+    // falls due on Monday July 12 (the 10th a Saturday).
+    void arrange_card() {
+        rows.asset(3, "カード", 0, -12000);
+        rows.entry(1, "2021/6/1", 2021, 6, 1, 3, kind_sisyutu, 11, std::nullopt, -1, 12000, "");
+    }
+
+    void set_cycle() {
+        set_card_cycle(form().book(), 3, {{15, 10, 1, HolidayShift::after}, 2}, 20210501);
+    }
+
+    DueProbe& due_list_with_card() {
+        arrange_book();
+        arrange_card();
+        open_window();
+        arrange_schedules();
+        set_cycle();
         return open_probe<DueProbe>();
     }
 
@@ -677,4 +701,89 @@ TEST_F(ScheduleWindowTest, NothingOpensWhenNothingIsDue) {
         }
         rows.book().exec("DELETE FROM Sisan");
     }
+}
+
+// ---------------------------------------------------------------- card bills
+
+const char* const kBillNote = "カード 7月12日支払い（5月16日〜6月15日分）";
+
+TEST_F(ScheduleWindowTest, ABillIsARowOnItsPaymentDayFromTheBankToTheCard) {
+    DueProbe& w = due_list_with_card();
+    EXPECT_THAT(due_column(w, frmDue::col_date),
+                ElementsAre("2021/04/23", "2021/05/25", "2021/06/10", "2021/06/25", "2021/07/07",
+                            "2021/07/10", "2021/07/12", "2021/07/21", "2021/07/21"));
+    EXPECT_EQ(u8s(w.dvl_due->GetTextValue(6, frmDue::col_bikou)), kBillNote);
+    EXPECT_EQ(u8s(w.dvl_due->GetTextValue(6, frmDue::col_sisan)), "銀行");
+    EXPECT_EQ(u8s(w.dvl_due->GetTextValue(6, frmDue::col_target)), "カード");
+    EXPECT_EQ(u8s(w.dvl_due->GetTextValue(6, frmDue::col_kingaku)), "12000");
+    // Due by today, it starts ticked.
+    EXPECT_THAT(ticks(w), ElementsAre(true, true, false, true, true, false, true, false, false));
+}
+
+TEST_F(ScheduleWindowTest, AWrittenBillIsATransferPairInAnUndoStepOfItsOwn) {
+    DueProbe& w = due_list_with_card();
+    w.dvl_due->SetTextValue("11500", 6, frmDue::col_kingaku);
+    w.dvl_due->SetTextValue(wxString::FromUTF8("2021/7/13"), 6, frmDue::col_date);
+    click(w.btn_write);
+    EXPECT_EQ(count("SELECT count(*) FROM Items WHERE Hizuke = '2021/7/13' AND Kingaku = 11500 AND"
+                    " ((SisanNo = 2 AND SyubetuNo = 3 AND IdouSisanNo = 3) OR"
+                    " (SisanNo = 3 AND SyubetuNo = 4 AND IdouSisanNo = 2))"),
+              2);
+    // The ticked occurrences are written too; the bill's row is gone.
+    EXPECT_EQ(count("SELECT count(*) FROM Items WHERE SyubetuNo = 1 AND SisanNo = 1"), 3);
+    EXPECT_THAT(due_column(w, frmDue::col_date),
+                ElementsAre("2021/06/10", "2021/07/10", "2021/07/21", "2021/07/21"));
+    EXPECT_THAT(column_texts(form().tblSisan, 2), ElementsAre("-250,000", "-1,500", "-500"));
+    close_probe();
+    EXPECT_EQ(u8s(form().mnuUndo->GetItemLabelText()), "元に戻す：カードの支払い");
+    send_menu(form(), form().mnuUndo);
+    EXPECT_EQ(count("SELECT count(*) FROM Items WHERE SyubetuNo IN (3, 4) AND Kingaku = 11500"), 0);
+    EXPECT_EQ(u8s(form().mnuUndo->GetItemLabelText()), "元に戻す：定期的な記帳");
+}
+
+TEST_F(ScheduleWindowTest, ABillPaidMeanwhileIsReadAgainAndNothingWritten) {
+    DueProbe& w = due_list_with_card();
+    write_card_payment(form().book(), {3, 20210615, 20210712, "12000", ""}, 20210719);
+    wxTEST_DIALOG(
+        click(w.btn_write),
+        ExpectBox::notice("カードの請求が、ほかのウィンドウかプログラムで支払われたか、"
+                          "カードか引き落とし口座が変更されていました。一覧を読み直し"
+                          "ましたので、もう一度確かめてください。何も書き込んでいません。",
+                          "カードの支払い"));
+    // Only the payment written meanwhile.
+    EXPECT_EQ(count("SELECT count(*) FROM Items"), 3);
+    EXPECT_EQ(w.dvl_due->GetItemCount(), 8);
+    EXPECT_THAT(due_column(w, frmDue::col_bikou), ::testing::Not(::testing::Contains(kBillNote)));
+}
+
+TEST_F(ScheduleWindowTest, ABillIsNeverSkippedAndStaysListed) {
+    DueProbe& w = due_list_with_card();
+    w.dvl_due->SelectRow(6);
+    wxTEST_DIALOG(click(w.btn_skip),
+                  ExpectBox::notice("カードの請求は見送れません。支払いを記帳するまで一覧に"
+                                    "残ります。",
+                                    "記帳の予定"));
+    EXPECT_EQ(w.dvl_due->GetItemCount(), 9);
+    // Chosen with an occurrence, the occurrence alone is skipped.
+    w.dvl_due->SelectRow(0);
+    click(w.btn_skip);
+    EXPECT_THAT(due_column(w, frmDue::col_date),
+                ElementsAre("2021/05/25", "2021/06/10", "2021/06/25", "2021/07/07", "2021/07/10",
+                            "2021/07/12", "2021/07/21", "2021/07/21"));
+    EXPECT_EQ(count("SELECT count(*) FROM Items"), 1);
+}
+
+TEST_F(ScheduleWindowTest, ABillAloneOpensTheDueListAtStart) {
+    arrange_book();
+    arrange_card();
+    open_window();
+    set_cycle();
+    form().Show();
+    form().offer_due_occurrences();
+    TallendofrmDue* opened = opened_window<TallendofrmDue>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(form().IsEnabled());
+    opened->Close();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(form().IsEnabled());
 }
