@@ -101,10 +101,17 @@ std::vector<DueOccurrence> open_due(TallendoSQL& store, int64_t until, int64_t t
             out.push_back({s, o, ticked});
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const DueOccurrence& a, const DueOccurrence& b) {
-        return a.occurrence.due < b.occurrence.due;
-    });
-    return out;
+    // The rows come by schedule, each schedule's in order: sorted by their
+    // dates alone, so that no row with its schedule is moved more than once.
+    std::vector<std::pair<int64_t, size_t>> order;
+    order.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) order.push_back({out[i].occurrence.due, i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DueOccurrence> sorted;
+    sorted.reserve(out.size());
+    for (const auto& [due, i] : order) sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "store/TallendoSQL.h"
+#include "store/store_sql.h"
 
 namespace {
 
@@ -11,34 +12,35 @@ const char* const kScheduleColumns =
     "Id, Bikou, SyubetuNo, SisanId, HimokuId, IdouSisanId, Kingaku, Estimate, Repeat, Every,"
     " Month, Day, Weekday, Shift, Start, EndKind, EndDate, Count, State, Created";
 
-std::optional<int64_t> optional_column(SQLite::Statement& q, int i) {
-    if (q.getColumn(i).isNull()) return std::nullopt;
-    return q.getColumn(i).getInt64();
+// Through the plain interface: a due list reads every schedule and every
+// kept occurrence, and a column object per value costs more than the read.
+int64_t int_at(sqlite3_stmt* st, int i) {
+    return sqlite3_column_int64(st, i);
 }
 
-rcdSchedule schedule_of(SQLite::Statement& q) {
+rcdSchedule schedule_of(sqlite3_stmt* st) {
     rcdSchedule s;
-    s.Id = q.getColumn(0).getInt64();
-    s.Bikou = q.getColumn(1).getString();
-    s.SyubetuNo = q.getColumn(2).getInt64();
-    s.SisanId = optional_column(q, 3);
-    s.HimokuId = optional_column(q, 4);
-    s.IdouSisanId = optional_column(q, 5);
-    s.Kingaku = q.getColumn(6).getInt64();
-    s.Estimate = q.getColumn(7).getInt64() != 0;
+    s.Id = int_at(st, 0);
+    s.Bikou = store_sql::text_at(st, 1);
+    s.SyubetuNo = int_at(st, 2);
+    s.SisanId = store_sql::int_opt_at(st, 3);
+    s.HimokuId = store_sql::int_opt_at(st, 4);
+    s.IdouSisanId = store_sql::int_opt_at(st, 5);
+    s.Kingaku = int_at(st, 6);
+    s.Estimate = int_at(st, 7) != 0;
     ScheduleRule& r = s.Rule;
-    r.repeat = static_cast<Repeat>(q.getColumn(8).getInt64());
-    r.every = q.getColumn(9).getInt64();
-    r.month = q.getColumn(10).getInt64();
-    r.day = q.getColumn(11).getInt64();
-    r.weekday = q.getColumn(12).getInt64();
-    r.shift = static_cast<HolidayShift>(q.getColumn(13).getInt64());
-    r.start = q.getColumn(14).getInt64();
-    r.end = static_cast<ScheduleEnd>(q.getColumn(15).getInt64());
-    r.end_date = q.getColumn(16).getInt64();
-    r.count = q.getColumn(17).getInt64();
-    s.State = q.getColumn(18).getInt64();
-    s.Created = q.getColumn(19).getInt64();
+    r.repeat = static_cast<Repeat>(int_at(st, 8));
+    r.every = int_at(st, 9);
+    r.month = int_at(st, 10);
+    r.day = int_at(st, 11);
+    r.weekday = int_at(st, 12);
+    r.shift = static_cast<HolidayShift>(int_at(st, 13));
+    r.start = int_at(st, 14);
+    r.end = static_cast<ScheduleEnd>(int_at(st, 15));
+    r.end_date = int_at(st, 16);
+    r.count = int_at(st, 17);
+    s.State = int_at(st, 18);
+    s.Created = int_at(st, 19);
     return s;
 }
 
@@ -79,9 +81,9 @@ std::vector<rcdSchedule> TallendoSQL::read_schedules() {
     std::vector<rcdSchedule> rows;
     read_op(kReadError, ErrorText::is_message, [&] {
         if (!has_own_table("Schedule")) return;
-        SQLite::Statement q(
+        store_sql::RawQuery q(
             DBCON, std::string("SELECT ") + kScheduleColumns + " FROM Schedule ORDER BY Id");
-        while (q.executeStep()) rows.push_back(schedule_of(q));
+        while (q.step()) rows.push_back(schedule_of(q.get()));
     });
     return rows;
 }
@@ -90,12 +92,12 @@ std::vector<rcdScheduleDone> TallendoSQL::read_schedule_done() {
     std::vector<rcdScheduleDone> rows;
     read_op(kReadError, ErrorText::is_message, [&] {
         if (!has_own_table("ScheduleDone")) return;
-        SQLite::Statement q(DBCON,
-                            "SELECT ScheduleId, Period, Anchor, Skipped FROM ScheduleDone"
-                            " ORDER BY ScheduleId, Period");
-        while (q.executeStep()) {
-            rows.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getInt64(),
-                            q.getColumn(2).getInt64(), q.getColumn(3).getInt64() != 0});
+        store_sql::RawQuery q(DBCON,
+                              "SELECT ScheduleId, Period, Anchor, Skipped FROM ScheduleDone"
+                              " ORDER BY ScheduleId, Period");
+        while (q.step()) {
+            sqlite3_stmt* st = q.get();
+            rows.push_back({int_at(st, 0), int_at(st, 1), int_at(st, 2), int_at(st, 3) != 0});
         }
     });
     return rows;
