@@ -77,6 +77,8 @@ frmCardBills::frmCardBills(wxWindow* parent, wxWindowID id, const wxString& titl
 
     auto* state_line = new wxBoxSizer(wxHORIZONTAL);
     lbl_cycle_state = new wxStaticText(in_box, wxID_ANY, wxEmptyString);
+    // Room for the two lines of the longest state, so the lists below stay put.
+    lbl_cycle_state->SetMinSize(wxSize(-1, 2 * lbl_cycle_state->GetCharHeight() + 4));
     state_line->Add(lbl_cycle_state, 1, kCentred);
     btn_set = new wxButton(in_box, wxID_ANY, u8("設定する"));
     state_line->Add(btn_set, 0, kCentred | wxLEFT, 8);

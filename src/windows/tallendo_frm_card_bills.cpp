@@ -44,11 +44,11 @@ int day_choice_of(int64_t day) {
 
 const char* cycle_state_text(const CardBills& bills) {
     if (!bills.cycle) {
-        return "この資産には請求の設定がありません。締め日と支払日、引き落とし口座を選んで"
+        return "この資産には請求の設定がありません。\n締め日と支払日、引き落とし口座を選んで"
                "「設定する」を押してください。";
     }
     if (bills.cycle->State == rcdCardCycle::bank_gone || !bills.cycle->BankSisanId) {
-        return "引き落とし口座の資産が削除されたため、支払いの予定を出していません。"
+        return "引き落とし口座の資産が削除されたため、支払いの予定を出していません。\n"
                "引き落とし口座を選び直して「設定する」を押してください。";
     }
     for (const CardBill& b : bills.bills) {
@@ -133,7 +133,8 @@ void TallendofrmCardBills::show_cycle() {
     lbl_cycle_state->SetLabel(u8(cycle_state_text(bills_)));
     btn_set->Enable(card.has_value());
     btn_remove->Enable(bills_.cycle.has_value());
-    lbl_cycle_state->GetParent()->Layout();
+    // The label sits in the cycle's box, on the window's panel.
+    lbl_cycle_state->GetParent()->GetParent()->Layout();
 }
 
 void TallendofrmCardBills::show_bills() {
