@@ -117,10 +117,12 @@ void TallendofrmCardBills::read_bills() {
 void TallendofrmCardBills::show_cycle() {
     const std::optional<int64_t> card = chosen_card();
     show_banks(card.value_or(0));
+    // Without a cycle the days are left for the user to choose: a guess
+    // would be set as easily as read past.
     const CardCycleRule rule = bills_.cycle ? bills_.cycle->Rule : CardCycleRule{};
-    cho_closing_day->SetSelection(day_choice_of(rule.closing_day));
+    cho_closing_day->SetSelection(bills_.cycle ? day_choice_of(rule.closing_day) : wxNOT_FOUND);
     cho_payment_month->SetSelection(rule.payment_months == 2 ? 1 : 0);
-    cho_payment_day->SetSelection(day_choice_of(rule.payment_day));
+    cho_payment_day->SetSelection(bills_.cycle ? day_choice_of(rule.payment_day) : wxNOT_FOUND);
     cho_shift->SetSelection(static_cast<int>(rule.shift));
     cho_bank->SetSelection(wxNOT_FOUND);
     if (bills_.cycle && bills_.cycle->BankSisanId) {
@@ -188,6 +190,7 @@ void TallendofrmCardBills::show_entries() {
 
 CardCycleInput TallendofrmCardBills::read_cycle_form() const {
     CardCycleInput in;
+    // A day not chosen reads as day 0, which the book refuses naming its field.
     in.rule.closing_day = cho_closing_day->GetSelection() + 1;
     in.rule.payment_months = cho_payment_month->GetSelection() + 1;
     in.rule.payment_day = cho_payment_day->GetSelection() + 1;

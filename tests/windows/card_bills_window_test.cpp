@@ -5,6 +5,8 @@
 // bank that was deleted.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "book/asset_ops.h"
 #include "book/card_bills.h"
 #include "main_window_fixture.h"
@@ -222,7 +224,12 @@ TEST_F(CardBillsWindowTest, ACycleIsSetOnAnAssetWithoutOne) {
     choose_item(w.cho_card, 2);  // 財布
     EXPECT_EQ(w.ltbl_bills->GetItemCount(), 0);
     EXPECT_FALSE(w.btn_remove->IsEnabled());
+    // The days and the bank are left to choose; the holiday rule starts on
+    // the next business day.
+    EXPECT_EQ(chosen_text(w.cho_closing_day), "");
+    EXPECT_EQ(chosen_text(w.cho_payment_day), "");
     EXPECT_EQ(chosen_text(w.cho_bank), "");
+    EXPECT_EQ(chosen_text(w.cho_payment_month), "翌月");
     EXPECT_EQ(chosen_text(w.cho_shift), "次の営業日");
     EXPECT_THAT(u8s(w.lbl_cycle_state->GetLabel()), HasSubstr("請求の設定がありません"));
 
@@ -278,22 +285,27 @@ TEST_F(CardBillsWindowTest, RemovingACycleAsksFirst) {
 
 TEST_F(CardBillsWindowTest, ARefusalNamesItsField) {
     CardBillsProbe& w = open_bills();
-    choose_item(w.cho_card, 2);  // 財布, no bank chosen yet
+    choose_item(w.cho_card, 2);  // 財布, nothing chosen yet
+    // Each case fills one more field than the one before.
     struct Case {
-        const char* gone_sql;
+        std::function<void()> fill;
         const char* message;
         const char* caption;
     };
     const Case cases[] = {
-        {nullptr, "カードとは別の、引き落とし口座の資産を選んでください。", "引き落とし口座"},
-        {"DELETE FROM Sisan WHERE Id = 3",
+        {[] {}, "締め日は1日から31日までの中から選んでください。", "締め日"},
+        {[&] { w.cho_closing_day->SetSelection(24); },
+         "支払日は翌月か翌々月の1日から31日までの中から選んでください。", "支払日"},
+        {[&] { w.cho_payment_day->SetSelection(26); },
+         "カードとは別の、引き落とし口座の資産を選んでください。", "引き落とし口座"},
+        {[&] {
+             w.cho_bank->SetSelection(0);
+             rows.book().exec("DELETE FROM Sisan WHERE Id = 3");
+         },
          "このカードの資産は、ほかのプログラムで削除されていました。", "カードの請求"},
     };
     for (const Case& c : cases) {
-        if (c.gone_sql != nullptr) {
-            rows.book().exec(c.gone_sql);
-            w.cho_bank->SetSelection(0);
-        }
+        c.fill();
         wxTEST_DIALOG(click(w.btn_set), ExpectBox::notice(c.message, c.caption));
         EXPECT_EQ(count("SELECT count(*) FROM CardCycle"), 1) << c.caption;
     }
