@@ -85,10 +85,12 @@ class CardBillsWindowTest : public MainWindowTest {
         rows.expense(9, 2021, 7, 17, 2, 11, 800, "昼食");
     }
 
-    CardBillsProbe& open_bills() {
+    CardBillsProbe& open_bills(bool with_cycle = true) {
         arrange_book();
         open_window();
-        set_card_cycle(form().book(), 2, {{15, 10, 1, HolidayShift::after}, 1}, 20210420);
+        if (with_cycle) {
+            set_card_cycle(form().book(), 2, {{15, 10, 1, HolidayShift::after}, 1}, 20210420);
+        }
         form().Disable();
         window_ = new CardBillsProbe(&form());
         window_->Show();
@@ -144,6 +146,17 @@ TEST_F(CardBillsWindowTest, OpensFromTheSettingsMenuOnTheCardWithACycle) {
     opened->Close();
     wxTheApp->ProcessIdle();
     EXPECT_TRUE(form().IsEnabled());
+}
+
+TEST_F(CardBillsWindowTest, ABookThatNeverHadACycleIsLeftAsItWas) {
+    CardBillsProbe& w = open_bills(false);
+    EXPECT_EQ(chosen_text(w.cho_card), "銀行");  // the first asset
+    EXPECT_EQ(w.ltbl_bills->GetItemCount(), 0);
+    EXPECT_FALSE(w.btn_remove->IsEnabled());
+    choose_item(w.cho_card, 1);
+    EXPECT_EQ(w.ltbl_bills->GetItemCount(), 0);
+    close_bills();
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Card%'"), 0);
 }
 
 TEST_F(CardBillsWindowTest, BillsAreListedNewestFirstWithTheirStates) {
