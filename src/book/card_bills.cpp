@@ -6,6 +6,7 @@
 #include <set>
 
 #include "book/asset_balances.h"
+#include "book/entry_label.h"
 #include "store/TallendoSQL.h"
 #include "text/entry_date.h"
 #include "text/kinds.h"
@@ -112,6 +113,12 @@ CardBill kept_bill(const rcdCardBill& k) {
 
 }  // namespace
 
+std::vector<int64_t> read_cycle_card_ids(TallendoSQL& store) {
+    std::vector<int64_t> ids;
+    for (const rcdCardCycle& c : store.read_card_cycles()) ids.push_back(c.SisanId);
+    return ids;
+}
+
 CardBills read_card_bills(TallendoSQL& store, int64_t card_id, int64_t today) {
     CardBills out;
     out.cycle = cycle_of(store, card_id);
@@ -130,13 +137,54 @@ CardBills read_card_bills(TallendoSQL& store, int64_t card_id, int64_t today) {
     return out;
 }
 
+namespace {
+
+std::string day_text(int64_t date, int64_t today) {
+    const DateParts d = date_of_number(date);
+    std::string text = std::to_string(d.tuki) + "月" + std::to_string(d.hi) + "日";
+    return d.nen == today / 10000 ? text : std::to_string(d.nen) + "年" + text;
+}
+
+}  // namespace
+
 std::string bill_period_text(const CardBill& bill, int64_t today) {
-    const auto day_text = [today](int64_t date) {
-        const DateParts d = date_of_number(date);
-        const std::string text = std::to_string(d.tuki) + "月" + std::to_string(d.hi) + "日";
-        return d.nen == today / 10000 ? text : std::to_string(d.nen) + "年" + text;
-    };
-    return day_text(bill.first) + "〜" + day_text(bill.last);
+    return day_text(bill.first, today) + "〜" + day_text(bill.last, today);
+}
+
+std::string bill_payment_day_text(const CardBill& bill, int64_t today) {
+    return day_text(bill.payment_day, today);
+}
+
+std::string bill_state_text(const CardBill& bill) {
+    std::string text;
+    switch (bill.state) {
+        case BillState::planned:
+            text = "予定";
+            break;
+        case BillState::unpaid:
+            text = "未払い";
+            break;
+        case BillState::paid:
+            text = "支払済み";
+            break;
+        case BillState::differs: {
+            const int64_t d = bill.difference();
+            text = "差額あり（" + std::string(d > 0 ? "+" : "") + grouped_amount(d) + "）";
+            break;
+        }
+    }
+    return bill.info_only ? text + "（参考）" : text;
+}
+
+std::vector<BillEntry> read_bill_entries(TallendoSQL& store, int64_t card_id,
+                                         const CardBill& bill) {
+    std::vector<BillEntry> out;
+    for (rcdItems& e : store.read_card_entries(card_id, bill.first, bill.last)) {
+        if (bill_sign(e.SyubetuNo) == 0) continue;
+        std::string label = entry_label(store, e);
+        out.push_back({std::move(e), std::move(label)});
+    }
+    return out;
 }
 
 namespace {

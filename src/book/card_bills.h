@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/card_tables.h"
+#include "text/records.h"
 
 class TallendoSQL;
 
@@ -48,6 +49,8 @@ struct CardBills {
     std::optional<rcdCardCycle> cycle;
     std::vector<CardBill> bills;  // newest first
 };
+// The assets that have a cycle, by Id.
+std::vector<int64_t> read_cycle_card_ids(TallendoSQL& store);
 // The card's bills from its first entry to the period open on `today`.
 CardBills read_card_bills(TallendoSQL& store, int64_t card_id, int64_t today);
 
@@ -101,6 +104,21 @@ std::vector<CardPaymentMatch> match_card_payments(
 
 // "11月16日〜12月15日", each end with its year where that is not `today`'s.
 std::string bill_period_text(const CardBill& bill, int64_t today);
+// "1月12日", with the year where it is not `today`'s.
+std::string bill_payment_day_text(const CardBill& bill, int64_t today);
+// "支払済み", "未払い", "予定", or "差額あり（-500）" with what was paid less
+// the bill; "（参考）" after it for a bill listed for information only.
+std::string bill_state_text(const CardBill& bill);
+
+// One of a bill's entries as the main window lists it: the entry, and its
+// subcategory or " への出金" transfer label.
+struct BillEntry {
+    rcdItems entry;
+    std::string label;
+};
+// The entries the bill adds up, by date: payments into the card are not
+// among them.
+std::vector<BillEntry> read_bill_entries(TallendoSQL& store, int64_t card_id, const CardBill& bill);
 
 // A step of the asset deletion, inside its action: the card's cycle goes,
 // and a cycle paid from the asset forgets it and stops proposing payments.

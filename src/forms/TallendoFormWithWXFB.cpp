@@ -174,6 +174,8 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     mnuSchedules = mnuSet->Append(wxID_ANY, u8("定期的な記帳..."));
     mnuSet->AppendSeparator();
     mnuDueList = mnuSet->Append(wxID_ANY, u8("記帳の予定..."));
+    mnuSet->AppendSeparator();
+    mnuCardBills = mnuSet->Append(wxID_ANY, u8("カードの請求..."));
     m_menubar1->Append(mnuSet, u8("設定"));
     mnuReport = new wxMenu();
     mnuReportSisan = mnuReport->Append(wxID_ANY, u8("資産のレポート"));
@@ -213,6 +215,7 @@ frmMain::frmMain(wxWindow* parent, wxWindowID id, const wxString& title, const w
     Bind(wxEVT_MENU, &frmMain::mnuHimokuSetOnMenuSelection, this, mnuHimokuSet->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuSchedulesOnMenuSelection, this, mnuSchedules->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuDueListOnMenuSelection, this, mnuDueList->GetId());
+    Bind(wxEVT_MENU, &frmMain::mnuCardBillsOnMenuSelection, this, mnuCardBills->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportSisanOnMenuSelection, this, mnuReportSisan->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportBalanceOnMenuSelection, this, mnuReportBalance->GetId());
     Bind(wxEVT_MENU, &frmMain::mnuReportBudgetOnMenuSelection, this, mnuReportBudget->GetId());

@@ -64,6 +64,7 @@ class frmMain : public wxFrame {
     wxMenuItem* mnuHimokuSet;
     wxMenuItem* mnuSchedules;
     wxMenuItem* mnuDueList;
+    wxMenuItem* mnuCardBills;
     wxMenu* mnuReport;
     wxMenuItem* mnuReportSisan;
     wxMenuItem* mnuReportBalance;
@@ -87,6 +88,7 @@ class frmMain : public wxFrame {
     virtual void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuSchedulesOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuDueListOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
+    virtual void mnuCardBillsOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportSisanOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) { event.Skip(); }
     virtual void mnuReportBudgetOnMenuSelection(wxCommandEvent& event) { event.Skip(); }

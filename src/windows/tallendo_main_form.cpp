@@ -24,6 +24,7 @@
 #include "ui_support/today.h"
 #include "ui_support/wx_text.h"
 #include "windows/tallendo_frm_budget.h"
+#include "windows/tallendo_frm_card_bills.h"
 #include "windows/tallendo_frm_due.h"
 #include "windows/tallendo_frm_himoku.h"
 #include "windows/tallendo_frm_import.h"
@@ -459,6 +460,10 @@ void TallendoForm::mnuSchedulesOnMenuSelection(wxCommandEvent& /*event*/) {
 
 void TallendoForm::mnuDueListOnMenuSelection(wxCommandEvent& /*event*/) {
     open_secondary_window<TallendofrmDue>(*this, *this);
+}
+
+void TallendoForm::mnuCardBillsOnMenuSelection(wxCommandEvent& /*event*/) {
+    open_secondary_window<TallendofrmCardBills>(*this, *this);
 }
 
 void TallendoForm::offer_due_occurrences() {

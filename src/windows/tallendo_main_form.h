@@ -91,6 +91,7 @@ class TallendoForm : public frmMain, public BookWindowHost {
     void mnuHimokuSetOnMenuSelection(wxCommandEvent& event) override;
     void mnuSchedulesOnMenuSelection(wxCommandEvent& event) override;
     void mnuDueListOnMenuSelection(wxCommandEvent& event) override;
+    void mnuCardBillsOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportSisanOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportBalanceOnMenuSelection(wxCommandEvent& event) override;
     void mnuReportBudgetOnMenuSelection(wxCommandEvent& event) override;

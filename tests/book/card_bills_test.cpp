@@ -157,6 +157,51 @@ TEST_F(CardBillsTest, AmountsAgreeWithPlainSqlAndPaymentsAreReadFromTheBook) {
     EXPECT_EQ(bill_period_text(b[0], kToday), "12月16日〜2027年1月15日");
 }
 
+TEST_F(CardBillsTest, ABillsEntriesAreThoseItAddsUpWithTheirLabels) {
+    const std::vector<CardBill> b = bills();
+    std::vector<std::string> listed;
+    int64_t sum = 0;
+    for (const BillEntry& e : read_bill_entries(store(), 2, b[1])) {
+        listed.push_back(e.entry.Hizuke + " " + e.label);
+        sum += e.entry.SyubetuNo == kind_syuunyuu ? -e.entry.Kingaku : e.entry.Kingaku;
+    }
+    // The payment from 銀行 on Dec 10 is not part of the bill.
+    EXPECT_THAT(listed, ::testing::ElementsAre("2026/11/16 食費/外食", "2026/12/1 給与/給料",
+                                               "2026/12/10 財布 への出金"));
+    EXPECT_EQ(static_cast<int64_t>(listed.size()), b[1].entries);
+    EXPECT_EQ(sum, b[1].amount);
+}
+
+TEST(CardBillTexts, StateAndPaymentDay) {
+    struct Case {
+        BillState state;
+        int64_t amount, paid;
+        bool info_only;
+        const char* text;
+    };
+    const Case cases[] = {
+        {BillState::paid, 4500, 4500, false, "支払済み"},
+        {BillState::unpaid, 4500, 0, false, "未払い"},
+        {BillState::planned, 700, 0, false, "予定"},
+        {BillState::differs, 4500, 4000, false, "差額あり（-500）"},
+        {BillState::differs, 4500, 6000, false, "差額あり（+1,500）"},
+        {BillState::unpaid, 3000, 0, true, "未払い（参考）"},
+        {BillState::differs, 3000, 2000, true, "差額あり（-1,000）（参考）"},
+    };
+    for (const Case& c : cases) {
+        CardBill b;
+        b.state = c.state;
+        b.amount = c.amount;
+        b.paid = c.paid;
+        b.info_only = c.info_only;
+        EXPECT_EQ(bill_state_text(b), c.text);
+    }
+    CardBill b;
+    b.payment_day = 20270112;
+    EXPECT_EQ(bill_payment_day_text(b, 20270105), "1月12日");
+    EXPECT_EQ(bill_payment_day_text(b, kToday), "2027年1月12日");
+}
+
 TEST_F(CardBillsTest, APaymentWrittenEditedUndoneAndDeleted) {
     UndoHistory history(store());
     const std::vector<DueCardBill> due = read_due_card_bills(store(), kToday, 20270115);

@@ -38,6 +38,7 @@ class MainFormProbe : public TallendoForm {
     using TallendoForm::m_staticText4;
     using TallendoForm::m_staticText5;
     using TallendoForm::mnu_about;
+    using TallendoForm::mnuCardBills;
     using TallendoForm::mnuDueList;
     using TallendoForm::mnuEdit;
     using TallendoForm::mnuHimokuSet;

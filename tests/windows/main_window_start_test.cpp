@@ -177,13 +177,17 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_EQ(u8s(f.mnuReportBudget->GetItemLabelText()), "予算...");
     EXPECT_EQ(u8s(f.mnuReportChart->GetItemLabelText()), "グラフ");
     EXPECT_EQ(u8s(f.mnu_about->GetItemLabelText()), "about");
-    // A separator between each two items of 設定 and レポート; the schedules
-    // and the due list come after the two settings, the budgets and then the
-    // chart after the two reports.
-    for (const char* menu : {"設定", "レポート"}) {
+    // A separator between each two items of 設定 and レポート; the schedules,
+    // the due list and the card bills come after the two settings, the
+    // budgets and then the chart after the two reports.
+    struct MenuSize {
+        const char* menu;
+        size_t items;
+    };
+    for (const MenuSize m : {MenuSize{"設定", 9u}, MenuSize{"レポート", 7u}}) {
         const wxMenuItemList& items =
-            bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menu)))->GetMenuItems();
-        ASSERT_EQ(items.size(), 7u);
+            bar->GetMenu(bar->FindMenu(wxString::FromUTF8(m.menu)))->GetMenuItems();
+        ASSERT_EQ(items.size(), m.items) << m.menu;
         for (size_t i = 1; i < items.size(); i += 2) EXPECT_TRUE(items[i]->IsSeparator());
     }
     const wxMenuItemList& reports =
@@ -198,6 +202,8 @@ TEST_F(MainWindowTest, MenusAndLabelsReadAsDesigned) {
     EXPECT_EQ(settings[6], f.mnuDueList);
     EXPECT_EQ(u8s(f.mnuSchedules->GetItemLabelText()), "定期的な記帳...");
     EXPECT_EQ(u8s(f.mnuDueList->GetItemLabelText()), "記帳の予定...");
+    EXPECT_EQ(settings[8], f.mnuCardBills);
+    EXPECT_EQ(u8s(f.mnuCardBills->GetItemLabelText()), "カードの請求...");
 
     EXPECT_EQ(u8s(f.rbtnDtype->GetLabel()), "データの");
     EXPECT_EQ(u8s(f.rbtnBtype->GetLabel()), "資産の処理");
