@@ -6,12 +6,11 @@
 #include <algorithm>
 
 #include "forms/calendar_room.h"
+#include "forms/form_parts.h"
 
 namespace {
-wxString u8(const char* text) {
-    return wxString::FromUTF8(text);
-}
 
+using form_parts::u8;
 // A window may be made smaller than it opens, but never so small that its
 // controls overlap or fall off its edge.
 // What its parts need side by side, not the box sizer's own minimum, which

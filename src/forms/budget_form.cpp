@@ -5,17 +5,13 @@
 
 #include <algorithm>
 
+#include "forms/form_parts.h"
 #include "text/kinds.h"
 
 namespace {
 
-wxString u8(const char* text) {
-    return wxString::FromUTF8(text);
-}
-
-wxStaticText* label(wxWindow* parent, const char* text) {
-    return new wxStaticText(parent, wxID_ANY, u8(text));
-}
+using form_parts::label;
+using form_parts::u8;
 
 const wxSize kBarSize(72, 12);
 // Between the bar and its figure.

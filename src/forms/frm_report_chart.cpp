@@ -2,11 +2,11 @@
 
 #include <wx/sizer.h>
 
+#include "forms/form_parts.h"
+
 namespace {
 
-wxString u8(const char* text) {
-    return wxString::FromUTF8(text);
-}
+using form_parts::u8;
 
 wxComboBox* read_only_combo(wxWindow* parent, int width) {
     return new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0,

@@ -2,11 +2,11 @@
 
 #include <wx/sizer.h>
 
-namespace {
-wxString u8(const char* text) {
-    return wxString::FromUTF8(text);
-}
+#include "forms/form_parts.h"
 
+namespace {
+
+using form_parts::u8;
 // A group's title above its choices.
 wxStaticText* heading(wxWindow* parent, const char* text) {
     auto* label = new wxStaticText(parent, wxID_ANY, u8(text));

@@ -3,22 +3,13 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "forms/form_parts.h"
+
 namespace {
 
-wxString u8(const char* text) {
-    return wxString::FromUTF8(text);
-}
-
-wxStaticText* label(wxWindow* parent, const char* text) {
-    return new wxStaticText(parent, wxID_ANY, u8(text));
-}
-
-wxChoice* choice(wxWindow* parent, std::initializer_list<const char*> texts) {
-    auto* c = new wxChoice(parent, wxID_ANY);
-    for (const char* t : texts) c->Append(u8(t));
-    c->SetSelection(0);
-    return c;
-}
+using form_parts::choice;
+using form_parts::label;
+using form_parts::u8;
 
 wxSpinCtrl* spin(wxWindow* parent, int least, int most, int value) {
     return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

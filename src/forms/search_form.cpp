@@ -2,19 +2,11 @@
 
 #include <wx/sizer.h>
 
+#include "forms/form_parts.h"
 #include "text/kinds.h"
 
-namespace {
-
-wxString u8(const char* text) {
-    return wxString::FromUTF8(text);
-}
-
-wxStaticText* label(wxWindow* parent, const char* text) {
-    return new wxStaticText(parent, wxID_ANY, u8(text));
-}
-
-}  // namespace
+using form_parts::label;
+using form_parts::u8;
 
 frmSearch::frmSearch(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
