@@ -215,14 +215,23 @@ void check_cycle(TallendoSQL& store, int64_t card_id, const CardCycleInput& in) 
 }
 
 // The bills paid under the cycle that is about to change, kept as they
-// were paid for; those kept already stay as they are.
+// were paid for, and with them every older bill: the new cycle's bills
+// start after the last one kept, so an older unpaid bill keeps its period
+// too rather than drop out of the list. Those kept already stay as they are.
 void keep_paid_bills(TallendoSQL& store, int64_t card_id, int64_t today) {
-    std::vector<rcdCardBill> paid;
-    for (const CardBill& b : read_card_bills(store, card_id, today).bills) {
-        if (b.kept || (b.state != BillState::paid && b.state != BillState::differs)) continue;
-        paid.push_back({card_id, b.last, b.first, b.payment_day, b.amount, b.entries});
+    const std::vector<CardBill> bills = read_card_bills(store, card_id, today).bills;
+    int64_t last_paid = 0;
+    for (const CardBill& b : bills) {
+        if (b.state == BillState::paid || b.state == BillState::differs) {
+            last_paid = std::max(last_paid, b.last);
+        }
     }
-    if (!paid.empty()) store.write_card_bills(paid);
+    std::vector<rcdCardBill> kept;
+    for (const CardBill& b : bills) {
+        if (b.kept || b.last > last_paid) continue;
+        kept.push_back({card_id, b.last, b.first, b.payment_day, b.amount, b.entries});
+    }
+    if (!kept.empty()) store.write_card_bills(kept);
 }
 
 }  // namespace

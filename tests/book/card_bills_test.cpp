@@ -282,6 +282,20 @@ TEST_F(CardBillsTest, AChangedCycleKeepsThePaidBillsAsTheyWerePaid) {
     EXPECT_EQ(book().count("SELECT count(*) FROM CardBill"), 0);
 }
 
+TEST_F(CardBillsTest, AnOlderUnpaidBillStaysListedAfterAChangedCycle) {
+    // September's bill (Aug 16 - Sep 15), never paid, older than the paid one.
+    book().exec(
+        "INSERT INTO Items VALUES (30, '2026/9/1', 2026, 9, 1, 2, 1, 11, NULL, -1, 1200, '');" +
+        balances_sql());
+    ASSERT_EQ(bills().back().state, BillState::unpaid);
+    set_card_cycle(store(), 2, {cycle(25, 27, 1), 1}, kToday);
+    const CardBill oldest = bills().back();
+    EXPECT_EQ(oldest.first, 20260816);
+    EXPECT_EQ(oldest.last, 20260915);
+    EXPECT_EQ(oldest.amount, 1200);
+    EXPECT_EQ(oldest.state, BillState::unpaid);
+}
+
 TEST_F(CardBillsTest, RefusalsNameTheFieldAndTheAssetDeletionForgetsTheCard) {
     struct Case {
         CardCycleInput input;
