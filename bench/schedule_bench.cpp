@@ -330,8 +330,8 @@ Figure measure_write(TallendoSQL& store, sqlite3* db, int64_t today, int runs) {
 
 // ---------------------------------------------------------------- start-up
 
-// The main window shown and painted in the book of `dir`, then the due
-// list read once, as the main window will read it at start.
+// The main window shown and painted in the book of `dir`, then its own
+// check for anything due, as the program makes it once the window is up.
 double time_start_up(const fs::path& dir, int64_t today) {
     fs::current_path(dir);
     const auto t0 = Clock::now();
@@ -342,8 +342,9 @@ double time_start_up(const fs::path& dir, int64_t today) {
         f->Show();
         watch.wait();
     }
-    const size_t due = read_due_list(f->book(), today).size();
+    f->offer_due_occurrences();
     const double ms = ms_since(t0);
+    const size_t due = read_due_list(f->book(), today).size();
     if (due != 0) std::cerr << "warning: " << due << " due at start\n";
     f->Destroy();
     settle();
@@ -351,7 +352,7 @@ double time_start_up(const fs::path& dir, int64_t today) {
 }
 
 Figure measure_start_up(const fs::path& quiet, const fs::path& plain, int64_t today, int runs) {
-    Figure f{"start-up with 200 schedules, none due (main window shown, then the due list read)",
+    Figure f{"start-up with 200 schedules, none due (main window shown, then its check for anything due)",
              "the same start-up on the book without schedules",
              "<= 1.05x",
              {},
