@@ -352,12 +352,14 @@ double time_start_up(const fs::path& dir, int64_t today) {
 }
 
 Figure measure_start_up(const fs::path& quiet, const fs::path& plain, int64_t today, int runs) {
-    Figure f{"start-up with 200 schedules, none due (main window shown, then its check for anything due)",
-             "the same start-up on the book without schedules",
-             "<= 1.05x",
-             {},
-             {},
-             1.05};
+    Figure f{
+        "start-up with 200 schedules, none due (main window shown, then its check for anything "
+        "due)",
+        "the same start-up on the book without schedules",
+        "<= 1.05x",
+        {},
+        {},
+        1.05};
     // Each book goes first every other run, twice as many runs as the other
     // figures: a start-up varies more than the difference asked for.
     for (int i = 0; i <= 2 * runs; ++i) {
