@@ -265,14 +265,15 @@ TEST_F(CardBillsWindowTest, AChangedCycleKeepsThePaidBills) {
     w.cho_closing_day->SetSelection(19);  // the 20th
     click(w.btn_set);
     EXPECT_EQ(count("SELECT ClosingDay FROM CardCycle WHERE SisanId = 2"), 20);
-    EXPECT_EQ(count("SELECT count(*) FROM CardBill"), 2);
+    // The paid bills, and the older one left unpaid, keep their periods.
+    EXPECT_EQ(count("SELECT count(*) FROM CardBill"), 3);
     const std::vector<std::string> states = column_texts(w.ltbl_bills, 4);
     const std::vector<std::string> periods = column_texts(w.ltbl_bills, 0);
-    ASSERT_GE(states.size(), 2u);
-    EXPECT_THAT(std::vector<std::string>(periods.end() - 2, periods.end()),
-                ElementsAre("4月16日〜5月15日", "3月16日〜4月15日"));
-    EXPECT_THAT(std::vector<std::string>(states.end() - 2, states.end()),
-                ElementsAre("差額あり（-500）", "支払済み"));
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(periods.end() - 3, periods.end()),
+                ElementsAre("4月16日〜5月15日", "3月16日〜4月15日", "2月16日〜3月15日"));
+    EXPECT_THAT(std::vector<std::string>(states.end() - 3, states.end()),
+                ElementsAre("差額あり（-500）", "支払済み", "未払い（参考）"));
     // The period open today now closes on the 20th.
     EXPECT_EQ(periods.front(), "6月21日〜7月20日");
 }
