@@ -185,14 +185,7 @@ frmBudget::frmBudget(wxWindow* parent, wxWindowID id, const wxString& title, con
     column->Add(edit, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     column->Add(buttons, 0, wxEXPAND | wxALL, 10);
     column->Add(settings, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    panel->SetSizer(column);
-
-    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(panel, 1, wxEXPAND);
-    SetSizer(frame_sizer);
-    Layout();
-    SetMinClientSize(frame_sizer->GetMinSize());
-    CentreOnScreen(wxBOTH);
+    form_parts::fill_frame(*this, *panel, column);
 
     btn_previous->Bind(wxEVT_BUTTON, &frmBudget::btn_previousOnButtonClick, this);
     btn_next->Bind(wxEVT_BUTTON, &frmBudget::btn_nextOnButtonClick, this);

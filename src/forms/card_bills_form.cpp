@@ -87,14 +87,7 @@ frmCardBills::frmCardBills(wxWindow* parent, wxWindowID id, const wxString& titl
     column->Add(ltbl_bills, 3, wxEXPAND | wxALL, 10);
     column->Add(label(panel, "請求の明細"), 0, wxLEFT, 10);
     column->Add(ltbl_entries, 2, wxEXPAND | wxALL, 10);
-    panel->SetSizer(column);
-
-    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(panel, 1, wxEXPAND);
-    SetSizer(frame_sizer);
-    Layout();
-    SetMinClientSize(frame_sizer->GetMinSize());
-    CentreOnScreen(wxBOTH);
+    form_parts::fill_frame(*this, *panel, column);
 
     cho_card->Bind(wxEVT_CHOICE, &frmCardBills::cho_cardOnChoice, this);
     btn_set->Bind(wxEVT_BUTTON, &frmCardBills::btn_setOnButtonClick, this);

@@ -42,14 +42,7 @@ frmSchedules::frmSchedules(wxWindow* parent, wxWindowID id, const wxString& titl
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(ltbl_schedules, 1, wxEXPAND | wxALL, 10);
     column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    panel->SetSizer(column);
-
-    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(panel, 1, wxEXPAND);
-    SetSizer(frame_sizer);
-    Layout();
-    SetMinClientSize(frame_sizer->GetMinSize());
-    CentreOnScreen(wxBOTH);
+    form_parts::fill_frame(*this, *panel, column);
 
     ltbl_schedules->Bind(wxEVT_LIST_ITEM_SELECTED, &frmSchedules::ltbl_schedulesOnListItemSelected,
                          this);
@@ -185,14 +178,7 @@ frmDue::frmDue(wxWindow* parent, wxWindowID id, const wxString& title, const wxP
     column->Add(dvl_due, 1, wxEXPAND | wxALL, 10);
     column->Add(ahead, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     column->Add(buttons, 0, wxEXPAND | wxALL, 10);
-    panel->SetSizer(column);
-
-    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(panel, 1, wxEXPAND);
-    SetSizer(frame_sizer);
-    Layout();
-    SetMinClientSize(frame_sizer->GetMinSize());
-    CentreOnScreen(wxBOTH);
+    form_parts::fill_frame(*this, *panel, column);
 
     spn_days_ahead->Bind(wxEVT_SPINCTRL, &frmDue::spn_days_aheadOnSpinCtrl, this);
     btn_write->Bind(wxEVT_BUTTON, &frmDue::btn_writeOnButtonClick, this);

@@ -75,14 +75,7 @@ frmSearch::frmSearch(wxWindow* parent, wxWindowID id, const wxString& title, con
     column->Add(top, 0, wxEXPAND);
     column->Add(ltbl_found, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     column->Add(lbl_summary, 0, wxALL | wxEXPAND, 10);
-    panel->SetSizer(column);
-
-    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(panel, 1, wxEXPAND);
-    SetSizer(frame_sizer);
-    Layout();
-    SetMinClientSize(frame_sizer->GetMinSize());
-    CentreOnScreen(wxBOTH);
+    form_parts::fill_frame(*this, *panel, column);
 
     Bind(wxEVT_CLOSE_WINDOW, &frmSearch::frmSearchOnClose, this);
     btn_search->Bind(wxEVT_BUTTON, &frmSearch::btn_searchOnButtonClick, this);
